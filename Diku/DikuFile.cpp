@@ -1,0 +1,221 @@
+#include "Diku/DikuFile.h"
+
+#include <cctype>
+#include <sstream>
+
+#include "Diku/Diagnostics.h"
+#include "Diku/TextFormat.h"
+#include "Diku/TextReader.h"
+
+namespace Diku {
+
+DikuFileBase::~DikuFileBase()
+{
+    Clear();
+}
+
+void DikuFileBase::Clear()
+{
+    while (!records.empty()) {
+        const int index = Count() - 1;
+        Broadcast(ItemRemoving, index);
+        DikuItem* item = records.back().get();
+        Unwatch(item);
+        std::unique_ptr<DikuItem> owned = std::move(records.back());
+        records.pop_back();
+        owned.reset();
+    }
+}
+
+int DikuFileBase::IndexOf(const DikuItem* item) const
+{
+    if (!item)
+        return -1;
+    if (!unsorted) {
+        // Records are in vnum order: look only among those with the same number.
+        const int v = item->GetVnum();
+        auto lo = std::lower_bound(records.begin(), records.end(), v,
+                                   [](const std::unique_ptr<DikuItem>& r, int x) { return r->GetVnum() < x; });
+        for (auto it = lo; it != records.end() && (*it)->GetVnum() == v; ++it)
+            if (it->get() == item)
+                return static_cast<int>(it - records.begin());
+    }
+    // A record whose number changed while sorting was suspended, or a file out of order.
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (records[i].get() == item)
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::size_t DikuFileBase::InsertPosition(int vnum) const
+{
+    if (!unsorted) {
+        auto it = std::upper_bound(records.begin(), records.end(), vnum,
+                                   [](int x, const std::unique_ptr<DikuItem>& r) { return x < r->GetVnum(); });
+        return static_cast<std::size_t>(it - records.begin());
+    }
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (records[i]->GetVnum() > vnum)
+            return i;
+    return records.size();
+}
+
+DikuItem* DikuFileBase::Add(std::unique_ptr<DikuItem> item)
+{
+    if (!item)
+        return nullptr;
+    const std::size_t pos = InsertPosition(item->GetVnum());
+    DikuItem* raw = item.get();
+    records.insert(records.begin() + static_cast<std::ptrdiff_t>(pos), std::move(item));
+    Watch(raw);
+    Broadcast(ItemAdded, static_cast<int>(pos));
+    return raw;
+}
+
+std::unique_ptr<DikuItem> DikuFileBase::Remove(DikuItem* item)
+{
+    const int index = IndexOf(item);
+    if (index < 0)
+        return nullptr;
+    Broadcast(ItemRemoving, index);
+    Unwatch(item);
+    // A receiver may have changed the file while told; find the record again.
+    const int now = IndexOf(item);
+    if (now < 0)
+        return nullptr;
+    std::unique_ptr<DikuItem> owned = std::move(records[static_cast<std::size_t>(now)]);
+    records.erase(records.begin() + now);
+    if (records.empty())
+        unsorted = false;
+    return owned;
+}
+
+DikuItem* DikuFileBase::FindVnum(int vnum) const
+{
+    if (!unsorted) {
+        auto it = std::lower_bound(records.begin(), records.end(), vnum,
+                                   [](const std::unique_ptr<DikuItem>& r, int x) { return r->GetVnum() < x; });
+        if (it != records.end() && (*it)->GetVnum() == vnum)
+            return it->get();
+        return nullptr;
+    }
+    for (const auto& r : records)
+        if (r->GetVnum() == vnum)
+            return r.get();
+    return nullptr;
+}
+
+void DikuFileBase::OnNotify(MProvider* source, int code, int hint)
+{
+    if (code != NotifyCode::Changed)
+        return;
+    DikuItem* item = static_cast<DikuItem*>(source);
+    if ((hint & HintVnum) && !sortSuspended) {
+        std::unique_ptr<DikuItem> owned = Remove(item);
+        if (owned) {
+            // The number changed in place: order may be broken only around this record.
+            Add(std::move(owned));
+        }
+        return;
+    }
+    if (hint & HintVnum)
+        unsorted = true;
+    const int index = IndexOf(item);
+    if (index >= 0)
+        Broadcast(ItemChanged, index);
+}
+
+void DikuFileBase::Resort()
+{
+    bool inOrder = true;
+    for (std::size_t i = 1; i < records.size() && inOrder; ++i)
+        inOrder = records[i - 1]->GetVnum() <= records[i]->GetVnum();
+    if (inOrder) {
+        unsorted = false;
+        return;
+    }
+    // Take the records out and put them back, as Remove and Add would, so views follow.
+    std::vector<std::unique_ptr<DikuItem>> taken;
+    while (!records.empty())
+        taken.push_back(Remove(records.back().get()));
+    unsorted = false;
+    // Taken out last first: turn them round so that records with equal numbers keep their order.
+    std::reverse(taken.begin(), taken.end());
+    std::stable_sort(taken.begin(), taken.end(),
+                     [](const auto& a, const auto& b) { return a->GetVnum() < b->GetVnum(); });
+    for (auto& r : taken)
+        Add(std::move(r));
+}
+
+void DikuFileBase::ReadRecords(TextReader& in)
+{
+    while (in.Good()) {
+        char c;
+        if (!in.SkipBlanks())
+            break;
+        const int headLine = in.Line();
+        in.GetNonBlank(c);
+        if (c == '#') {
+            const int next = in.Peek();
+            if (next >= '0' && next <= '9') {
+                std::unique_ptr<DikuItem> item = MakeItem();
+                item->Read(in);
+                DikuItem* added = Add(std::move(item));
+                if (in.Failed()) {
+                    std::string kind = KindName();
+                    kind[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(kind[0])));
+                    std::ostringstream msg;
+                    msg << kind << " #" << added->GetVnum() << " (line " << headLine << "): ";
+                    if (in.AtEnd())
+                        msg << "the file ends inside this record\n";
+                    else
+                        msg << "damaged record at line " << in.Line() << ", kept as read; reading resumes at the next record\n";
+                    Diagnose(msg.str());
+                    in.SkipToRecordHead();
+                }
+                continue;
+            }
+            in.Unget();
+            break;
+        }
+        if (c == '$')
+            break;
+        std::string rest;
+        in.ReadLine(rest);
+        if (in.Failed() && !in.AtEnd()) {
+            // An overlong stray line: drop the rest of it too.
+            in.Clear();
+            in.SkipLine(std::string::npos);
+        }
+        Diagnose("Error: " + std::string(1, c) + rest + "\n");
+        if (in.AtEnd())
+            break;
+        in.Clear();
+    }
+}
+
+int DikuFileBase::Load(const std::string& path)
+{
+    std::string text;
+    if (!TextReader::ReadFile(path, text))
+        return -1;
+    TextReader in(std::move(text));
+    ReadRecords(in);
+    return 0;
+}
+
+void DikuFileBase::WriteRecords(std::ostream& out) const
+{
+    for (const auto& r : records)
+        r->Write(out);
+}
+
+int DikuFileBase::Save(const std::string& path) const
+{
+    return SaveFileAtomically(path, [this](std::ostream& out) {
+        WriteRecords(out);
+        out << "$~\n";
+    });
+}
+
+} // namespace Diku

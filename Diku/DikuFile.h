@@ -1,0 +1,123 @@
+#pragma once
+// A record file: the owned, vnum-ordered records of one kind, their stand-alone file format,
+// and the process-wide lists through which records are found by virtual number.
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Diku/DikuItem.h"
+#include "Diku/MProvider.h"
+
+namespace Diku {
+
+class AreFile;
+class TextReader;
+
+class DikuFileBase : public MClient, public MProvider {
+public:
+    DikuFileBase() = default;
+    ~DikuFileBase() override;
+
+    void OnNotify(MProvider* source, int code, int hint) override;
+    virtual DikuItem* NewItem() = 0;
+    virtual DikuItem* AddCopy(const DikuItem& source) = 0;
+    // A default record of the file's kind, not yet in the file.
+    virtual std::unique_ptr<DikuItem> MakeItem() const = 0;
+    // "room", "mobile", ... for messages.
+    virtual const char* KindName() const = 0;
+
+    int Count() const { return static_cast<int>(records.size()); }
+    DikuItem* At(int index) const { return records[static_cast<std::size_t>(index)].get(); }
+    // Position of a record in the file, or -1.
+    int IndexOf(const DikuItem* item) const;
+
+    DikuItem* Add(std::unique_ptr<DikuItem> item);
+    std::unique_ptr<DikuItem> Remove(DikuItem* item);
+    DikuItem* FindVnum(int vnum) const;
+
+    void ReadRecords(TextReader& in);
+    int Load(const std::string& path);
+    int Save(const std::string& path) const;
+    void WriteRecords(std::ostream& out) const;
+
+    // While set, a changed virtual number leaves the record in place (renumbering re-sorts after).
+    bool sortSuspended = false;
+    // Puts the records back into virtual-number order (stable), with one ItemRemoving/ItemAdded per move.
+    void Resort();
+
+    AreFile* area = nullptr;
+
+protected:
+    void Clear();
+
+private:
+    std::size_t InsertPosition(int vnum) const;
+    bool IsSorted() const { return !unsorted; }
+
+    std::vector<std::unique_ptr<DikuItem>> records;
+    bool unsorted = false;
+};
+
+template <class T>
+class DikuFile;
+
+// The live record files of one kind, in order of construction.
+template <class T>
+class OpenFiles {
+public:
+    static std::vector<DikuFile<T>*>& List()
+    {
+        static std::vector<DikuFile<T>*> list;
+        return list;
+    }
+};
+
+template <class T>
+class DikuFile : public DikuFileBase {
+public:
+    DikuFile() { OpenFiles<T>::List().push_back(this); }
+    ~DikuFile() override
+    {
+        auto& list = OpenFiles<T>::List();
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        Clear();
+    }
+
+    std::unique_ptr<DikuItem> MakeItem() const override { return std::make_unique<T>(); }
+    const char* KindName() const override { return T::KindName; }
+
+    DikuItem* NewItem() override
+    {
+        auto item = std::make_unique<T>();
+        item->SetVnum(Count() == 0 ? 1000 : At(Count() - 1)->GetVnum() + 1);
+        return Add(std::move(item));
+    }
+
+    DikuItem* AddCopy(const DikuItem& source) override
+    {
+        const T* typed = dynamic_cast<const T*>(&source);
+        if (!typed)
+            return nullptr;
+        auto copy = std::make_unique<T>(*typed);
+        if (FindVnum(copy->GetVnum()))
+            copy->SetVnum(Count() == 0 ? 1000 : At(Count() - 1)->GetVnum() + 1);
+        return Add(std::move(copy));
+    }
+
+    T* Get(int index) const { return static_cast<T*>(At(index)); }
+    T* Find(int vnum) const { return static_cast<T*>(FindVnum(vnum)); }
+};
+
+// The first record with this virtual number in all open files of the kind, oldest file first.
+template <class T>
+T* FindAnyVnum(int vnum)
+{
+    for (DikuFile<T>* f : OpenFiles<T>::List())
+        if (DikuItem* item = f->FindVnum(vnum))
+            return static_cast<T*>(item);
+    return nullptr;
+}
+
+} // namespace Diku

@@ -1,0 +1,78 @@
+#pragma once
+// The base of every world record: identity, name, text forms, the editor hook and the
+// containment the simulator builds when it loads mobiles and objects into rooms.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Diku/MProvider.h"
+
+namespace Diku {
+
+class TextReader;
+
+enum DescribeKey : int {
+    Title = 0,
+    Short = 1,
+    Long = 2,
+    Look = 3,
+    Description = 4,
+    Contents = 5,
+};
+
+extern const std::string DefaultItemName;  // "unnamed"
+
+class DikuItem;
+
+// Shows a record's editor dialog. Returns 1 when left with Next, -1 with Prev, 0 otherwise.
+// The application installs the dialogs; tests install their own; the default shows nothing.
+using EditHook = std::function<int(DikuItem& item, void* parent)>;
+EditHook SetEditHook(EditHook hook);
+
+class DikuItem : public MProvider {
+public:
+    DikuItem();
+    DikuItem(const DikuItem& other);
+    DikuItem& operator=(const DikuItem& other);
+    virtual ~DikuItem();
+
+    virtual std::string SectionName() const = 0;
+    virtual void SetVnum(int v);
+    virtual int GetVnum() const { return vnum; }
+    virtual void SetName(const std::string& n);
+    virtual std::string GetName() const { return name; }
+    virtual const std::string& NameRef() const { return name; }
+    virtual bool IsNamed(const std::string& keyword) const;
+    virtual std::string Describe(int key) const;
+    virtual int Edit(void* parent);
+    virtual void Read(TextReader& in) = 0;
+    virtual void Write(std::ostream& out) const = 0;
+    virtual DikuItem* Container() const { return container; }
+
+    // Containment. The container owns its contents.
+    DikuItem* AddContent(std::unique_ptr<DikuItem> item);
+    // Moves a record that another record holds into this one (at the end).
+    DikuItem* MoveContent(DikuItem* item);
+    std::unique_ptr<DikuItem> RemoveContent(DikuItem* item);
+    DikuItem* FindContent(const std::string& keyword) const;
+    const std::vector<std::unique_ptr<DikuItem>>& ContentList() const;
+    bool HasContents() const { return contents && !contents->empty(); }
+    void DestroyContents();
+
+    // A fresh copy of the same kind (the kind's copy construction).
+    virtual std::unique_ptr<DikuItem> Clone() const = 0;
+
+protected:
+    int vnum = 0;
+    std::string name;
+
+private:
+    DikuItem* container = nullptr;
+    std::unique_ptr<std::vector<std::unique_ptr<DikuItem>>> contents;
+};
+
+} // namespace Diku

@@ -1,0 +1,187 @@
+#include "Diku/TextFormat.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <system_error>
+#include <unistd.h>
+
+namespace Diku {
+
+void WriteTildeText(const std::string& text, std::ostream& out)
+{
+    std::string buf;
+    buf.reserve(text.size() + 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\0')
+            break;
+        if (c == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            buf.push_back('\n');
+        } else {
+            buf.push_back(c);
+        }
+    }
+    buf += "~\n";
+    out.write(buf.data(), static_cast<std::streamsize>(buf.size()));
+}
+
+std::string WrapText(const std::string& text, int width)
+{
+    std::string s = text;
+    std::size_t i = 0;
+    long column = 0;
+    std::size_t candidate = std::string::npos;
+    while (i < s.size()) {
+        const char c = s[i];
+        if (c == '\r') {
+            column = 0;
+            candidate = std::string::npos;
+            ++i;
+            if (i < s.size() && s[i] == '\n')
+                ++i;
+            continue;
+        }
+        if (c == ' ') {
+            candidate = i;
+            ++column;
+            ++i;
+            continue;
+        }
+        if (column <= width) {
+            ++column;
+            ++i;
+            continue;
+        }
+        if (candidate == std::string::npos) {
+            std::size_t j = i;
+            while (j < s.size() && s[j] != ' ' && s[j] != '\r')
+                ++j;
+            if (j < s.size() && s[j] == ' ') {
+                candidate = j;
+            } else {
+                ++column;
+                ++i;
+                continue;
+            }
+        }
+        std::size_t runEnd = candidate;
+        while (runEnd < s.size() && s[runEnd] == ' ')
+            ++runEnd;
+        s.replace(candidate, runEnd - candidate, "\r\n");
+        i = candidate + 2;
+        column = 0;
+        candidate = std::string::npos;
+    }
+    return s;
+}
+
+std::string UnwrapText(const std::string& text, int width)
+{
+    if (text.find('\r') == std::string::npos)
+        return text;
+    std::string s = text;
+    std::size_t lineStart = 0;
+    std::size_t search = 0;
+    while (true) {
+        const std::size_t cr = s.find('\r', search);
+        if (cr == std::string::npos)
+            return s;
+        std::size_t next = cr + 1;
+        if (next < s.size() && s[next] == '\n')
+            ++next;
+        const std::size_t blank = s.find(' ', next);
+        const std::size_t nextCr = s.find('\r', next);
+        const std::size_t nearer = std::min(blank, nextCr);
+        const std::size_t word = nearer == std::string::npos ? std::numeric_limits<std::size_t>::max() / 2
+                                                             : nearer - next;
+        const std::size_t lineLength = cr - lineStart;
+        if (lineLength + word > static_cast<std::size_t>(width) && next != s.size()) {
+            s.replace(cr, next - cr, " ");
+            next = cr + 1;
+        }
+        lineStart = next;
+        search = next;
+    }
+}
+
+std::string EnsureSuffix(const std::string& text, const std::string& suffix)
+{
+    if (text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0)
+        return text;
+    return text + suffix;
+}
+
+std::string RemoveSuffix(const std::string& text, const std::string& suffix)
+{
+    if (text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0)
+        return text.substr(0, text.size() - suffix.size());
+    return text;
+}
+
+int SaveFileAtomically(const std::string& path, const std::function<void(std::ostream&)>& write)
+{
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    fs::path temp = target;
+    temp += ".quorvane-" + std::to_string(::getpid()) + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return -1;
+        write(out);
+        out.flush();
+        if (!out) {
+            out.close();
+            std::error_code ec;
+            fs::remove(temp, ec);
+            return -1;
+        }
+        out.close();
+        if (out.fail()) {
+            std::error_code ec;
+            fs::remove(temp, ec);
+            return -1;
+        }
+    }
+    std::error_code ec;
+    // Keep the permissions of the file being replaced.
+    if (fs::exists(target, ec))
+        fs::permissions(temp, fs::status(target, ec).permissions(), ec);
+    fs::rename(temp, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return -1;
+    }
+    return 0;
+}
+
+std::int32_t LeadingInt(const std::string& line)
+{
+    std::size_t p = 0;
+    while (p < line.size() && (line[p] == ' ' || line[p] == '\t'))
+        ++p;
+    bool negative = false;
+    if (p < line.size() && (line[p] == '+' || line[p] == '-')) {
+        negative = line[p] == '-';
+        ++p;
+    }
+    long long v = 0;
+    while (p < line.size() && line[p] >= '0' && line[p] <= '9') {
+        v = v * 10 + (line[p] - '0');
+        if (v > 2147483648LL)
+            v = 2147483648LL;
+        ++p;
+    }
+    if (negative)
+        v = -v;
+    if (v > std::numeric_limits<std::int32_t>::max())
+        v = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(v);
+}
+
+} // namespace Diku

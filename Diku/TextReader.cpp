@@ -1,0 +1,353 @@
+#include "Diku/TextReader.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace Diku {
+
+TextReader::TextReader(std::string t) : text(std::move(t)) {}
+
+bool TextReader::ReadFile(const std::string& path, std::string& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    out = Normalize(buffer.str());
+    return true;
+}
+
+std::string TextReader::Normalize(std::string_view raw)
+{
+    std::string out;
+    out.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const char c = raw[i];
+        if (c == 26)
+            break;
+        if (c == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')
+            continue;
+        out.push_back(c);
+    }
+    return out;
+}
+
+int TextReader::Get()
+{
+    if (pos >= text.size()) {
+        atEnd = true;
+        failed = true;
+        return -1;
+    }
+    return static_cast<unsigned char>(text[pos++]);
+}
+
+int TextReader::Peek()
+{
+    if (pos >= text.size()) {
+        atEnd = true;
+        return -1;
+    }
+    return static_cast<unsigned char>(text[pos]);
+}
+
+void TextReader::Unget()
+{
+    if (pos > 0) {
+        --pos;
+        atEnd = false;
+    }
+}
+
+bool TextReader::SkipBlanks()
+{
+    while (pos < text.size() && IsBlank(static_cast<unsigned char>(text[pos])))
+        ++pos;
+    if (pos >= text.size()) {
+        atEnd = true;
+        return false;
+    }
+    return true;
+}
+
+bool TextReader::GetNonBlank(char& c)
+{
+    if (failed)
+        return false;
+    while (pos < text.size() && IsBlank(static_cast<unsigned char>(text[pos])))
+        ++pos;
+    if (pos >= text.size()) {
+        atEnd = true;
+        failed = true;
+        return false;
+    }
+    c = text[pos++];
+    return true;
+}
+
+void TextReader::SkipSpaces()
+{
+    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t'))
+        ++pos;
+}
+
+namespace {
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+} // namespace
+
+bool TextReader::ReadInt(std::int32_t& value)
+{
+    if (failed)
+        return false;
+    while (pos < text.size() && IsBlank(static_cast<unsigned char>(text[pos])))
+        ++pos;
+    std::size_t p = pos;
+    bool negative = false;
+    if (p < text.size() && (text[p] == '+' || text[p] == '-')) {
+        negative = text[p] == '-';
+        ++p;
+    }
+    if (p >= text.size() || !IsDigit(text[p])) {
+        if (p >= text.size())
+            atEnd = true;
+        failed = true;
+        return false;
+    }
+    std::int64_t v = 0;
+    bool overflow = false;
+    while (p < text.size() && IsDigit(text[p])) {
+        if (!overflow) {
+            v = v * 10 + (text[p] - '0');
+            if (v > std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1)
+                overflow = true;
+        }
+        ++p;
+    }
+    pos = p;
+    if (negative)
+        v = -v;
+    if (overflow || v > std::numeric_limits<std::int32_t>::max() || v < std::numeric_limits<std::int32_t>::min()) {
+        failed = true;
+        return false;
+    }
+    value = static_cast<std::int32_t>(v);
+    return true;
+}
+
+bool TextReader::ReadFlags(std::uint32_t& value)
+{
+    if (failed)
+        return false;
+    while (pos < text.size() && IsBlank(static_cast<unsigned char>(text[pos])))
+        ++pos;
+    std::size_t p = pos;
+    bool negative = false;
+    if (p < text.size() && (text[p] == '+' || text[p] == '-')) {
+        negative = text[p] == '-';
+        ++p;
+    }
+    if (p >= text.size() || !IsDigit(text[p])) {
+        if (p >= text.size())
+            atEnd = true;
+        failed = true;
+        return false;
+    }
+    std::uint64_t v = 0;
+    bool overflow = false;
+    while (p < text.size() && IsDigit(text[p])) {
+        if (!overflow) {
+            v = v * 10 + static_cast<unsigned>(text[p] - '0');
+            if (v > std::numeric_limits<std::uint32_t>::max())
+                overflow = true;
+        }
+        ++p;
+    }
+    pos = p;
+    if (overflow) {
+        failed = true;
+        return false;
+    }
+    std::uint32_t r = static_cast<std::uint32_t>(v);
+    value = negative ? static_cast<std::uint32_t>(0u - r) : r;
+    return true;
+}
+
+bool TextReader::ReadDouble(double& value)
+{
+    if (failed)
+        return false;
+    while (pos < text.size() && IsBlank(static_cast<unsigned char>(text[pos])))
+        ++pos;
+    // Take the longest run that can belong to a decimal number, then let strtod judge it.
+    std::size_t p = pos;
+    while (p < text.size() && p - pos < 64) {
+        const char c = text[p];
+        if (IsDigit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E')
+            ++p;
+        else
+            break;
+    }
+    const std::string token = text.substr(pos, p - pos);
+    if (token.empty()) {
+        if (pos >= text.size())
+            atEnd = true;
+        failed = true;
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(token.c_str(), &end);
+    if (end == token.c_str() || errno == ERANGE) {
+        failed = true;
+        return false;
+    }
+    pos += static_cast<std::size_t>(end - token.c_str());
+    value = v;
+    return true;
+}
+
+bool TextReader::ReadWord(std::string& word, std::size_t max)
+{
+    if (failed)
+        return false;
+    while (pos < text.size() && IsBlank(static_cast<unsigned char>(text[pos])))
+        ++pos;
+    if (pos >= text.size()) {
+        atEnd = true;
+        failed = true;
+        return false;
+    }
+    std::size_t p = pos;
+    while (p < text.size() && !IsBlank(static_cast<unsigned char>(text[p])) && p - pos < max)
+        ++p;
+    word.assign(text, pos, p - pos);
+    pos = p;
+    return true;
+}
+
+bool TextReader::SkipLine(std::size_t max)
+{
+    if (failed)
+        return false;
+    const std::size_t nl = text.find('\n', pos);
+    const std::size_t end = nl == std::string::npos ? text.size() : nl;
+    if (end - pos > max) {
+        pos += max;
+        failed = true;
+        return false;
+    }
+    if (nl == std::string::npos) {
+        pos = text.size();
+        atEnd = true;
+    } else {
+        pos = nl + 1;
+    }
+    return true;
+}
+
+bool TextReader::ReadLine(std::string& line, std::size_t max)
+{
+    if (failed)
+        return false;
+    if (pos >= text.size()) {
+        atEnd = true;
+        failed = true;
+        return false;
+    }
+    const std::size_t nl = text.find('\n', pos);
+    const std::size_t end = nl == std::string::npos ? text.size() : nl;
+    if (end - pos > max) {
+        line.assign(text, pos, max);
+        pos += max;
+        failed = true;
+        return false;
+    }
+    line.assign(text, pos, end - pos);
+    if (nl == std::string::npos) {
+        pos = text.size();
+        atEnd = true;
+    } else {
+        pos = nl + 1;
+    }
+    return true;
+}
+
+std::string TextReader::ReadTildeText(bool tildeAnywhere)
+{
+    std::string result;
+    if (failed)
+        return result;
+    while (true) {
+        if (pos >= text.size()) {
+            atEnd = true;
+            break;
+        }
+        // Lines are taken whole, however long: nothing is cut and nothing overruns.
+        const std::size_t nl = text.find('\n', pos);
+        const std::size_t end = nl == std::string::npos ? text.size() : nl;
+        std::string_view line(text.data() + pos, end - pos);
+        pos = nl == std::string::npos ? text.size() : nl + 1;
+        if (tildeAnywhere) {
+            const std::size_t t = line.find('~');
+            if (t != std::string_view::npos) {
+                result.append(line.substr(0, t));
+                return result;
+            }
+        } else {
+            // A tilde followed only by blanks ends the text as the game's own loader reads it.
+            std::size_t last = line.size();
+            while (last > 0 && (line[last - 1] == ' ' || line[last - 1] == '\t' || line[last - 1] == '\r'))
+                --last;
+            if (last > 0 && line[last - 1] == '~') {
+                result.append(line.substr(0, last - 1));
+                return result;
+            }
+        }
+        result.append(line);
+        result.append("\r\n");
+        if (nl == std::string::npos) {
+            atEnd = true;
+            break;
+        }
+    }
+    return result;
+}
+
+void TextReader::SkipToRecordHead()
+{
+    failed = false;
+    atEnd = false;
+    std::size_t p = pos;
+    if (p > 0 && p <= text.size() && text[p - 1] != '\n') {
+        const std::size_t nl = text.find('\n', p);
+        p = nl == std::string::npos ? text.size() : nl + 1;
+    }
+    while (p < text.size()) {
+        const char c = text[p];
+        if (c == '$' || (c == '#' && p + 1 < text.size() && IsDigit(text[p + 1])))
+            break;
+        const std::size_t nl = text.find('\n', p);
+        p = nl == std::string::npos ? text.size() : nl + 1;
+    }
+    pos = p;
+}
+
+int TextReader::Line() const
+{
+    if (pos < linePos) {
+        linePos = 0;
+        lineNo = 1;
+    }
+    for (std::size_t i = linePos; i < pos && i < text.size(); ++i)
+        if (text[i] == '\n')
+            ++lineNo;
+    linePos = pos;
+    return lineNo;
+}
+
+} // namespace Diku

@@ -1,0 +1,74 @@
+#pragma once
+// The token reader every world format shares. It works on text already read into memory,
+// so that a record's problems can name their line and a damaged record can be skipped.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Diku {
+
+constexpr std::size_t MaxLine = 32767;
+
+class TextReader {
+public:
+    explicit TextReader(std::string text);
+
+    // Reads a file as the game does in text mode: CR LF reads as LF and Ctrl-Z ends the file.
+    // Returns false when the file cannot be opened.
+    static bool ReadFile(const std::string& path, std::string& text);
+    static std::string Normalize(std::string_view raw);
+
+    // Stream state, as a formatted-extraction stream keeps it.
+    bool Good() const { return !failed && !atEnd; }
+    bool Failed() const { return failed; }
+    bool AtEnd() const { return atEnd; }
+    void SetFailed() { failed = true; }
+    void Clear() { failed = false; atEnd = false; }
+
+    // Single characters; Get and Peek give -1 at the end (and mark it).
+    int Get();
+    int Peek();
+    void Unget();
+    // Skips blanks; false when nothing but blanks is left (the stream is then at its end, not failed).
+    bool SkipBlanks();
+    // Skips blanks, then takes one character; false at the end.
+    bool GetNonBlank(char& c);
+
+    // Tokens: each fails the stream (and leaves the target alone) when it cannot be read.
+    bool ReadInt(std::int32_t& value);
+    bool ReadFlags(std::uint32_t& value);
+    bool ReadDouble(double& value);
+    bool ReadWord(std::string& word, std::size_t max = MaxLine);
+    // Discards up to and including the next line feed; a longer line than max fails the stream.
+    bool SkipLine(std::size_t max = MaxLine);
+    // Reads up to the next line feed (removed); fails when nothing is left.
+    bool ReadLine(std::string& line, std::size_t max = MaxLine);
+    // Skips blanks and tabs only, never a line end.
+    void SkipSpaces();
+    std::string ReadTildeText(bool tildeAnywhere = false);
+
+    // Resumes after a damaged record: at the next line that begins with "#" and a digit or with "$".
+    void SkipToRecordHead();
+
+    std::size_t Pos() const { return pos; }
+    int Line() const;  // 1-based line of the current position
+    std::size_t Size() const { return text.size(); }
+    std::string_view Rest() const { return std::string_view(text).substr(pos); }
+
+private:
+    std::string text;
+    std::size_t pos = 0;
+    bool failed = false;
+    bool atEnd = false;
+    mutable std::size_t linePos = 0;
+    mutable int lineNo = 1;
+};
+
+inline bool IsBlank(int c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+} // namespace Diku
