@@ -1,0 +1,5 @@
+#include "editors/Editors.h"
+
+namespace Quorvane {
+void InstallEditors() {}
+}
