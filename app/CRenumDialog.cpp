@@ -10,6 +10,11 @@
 
 #include "Diku/AreFile.h"
 
+#if __has_include("Diku/Renumber.h")
+#include "Diku/Renumber.h"
+#define QUORVANE_HAVE_RENUMBER 1
+#endif
+
 namespace Quorvane {
 
 namespace {
@@ -25,9 +30,25 @@ CRenumDialog::MessageHook& MessageHookRef()
     return hook;
 }
 
+void RenumberArea(Diku::AreFile& area, const RenumberChoice& choice)
+{
+#ifdef QUORVANE_HAVE_RENUMBER
+    Diku::RenumberSwitches switches;
+    switches.doMobiles = choice.doMobiles;
+    switches.doRooms = choice.doRooms;
+    switches.doShops = choice.doShops;
+    switches.doThings = choice.doThings;
+    switches.doZone = choice.doZone;
+    Diku::Renumber(area, choice.baseId, switches);
+#else
+    Q_UNUSED(area);
+    Q_UNUSED(choice);
+#endif
+}
+
 CRenumDialog::RenumberFunction& RenumberRef()
 {
-    static CRenumDialog::RenumberFunction fn;
+    static CRenumDialog::RenumberFunction fn = RenumberArea;
     return fn;
 }
 
