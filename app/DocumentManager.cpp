@@ -44,7 +44,10 @@ DocumentWindow::DocumentWindow(DocumentManager* manager, Document* doc, QWidget*
     : m_manager(manager), m_document(doc)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    const QSize wanted = contents->size();
     setWidget(contents);
+    // The frame's own size follows what its contents asked for, plus the title bar and borders.
+    resize(wanted + (sizeHint() - contents->sizeHint()).expandedTo(QSize(0, 0)));
     UpdateTitle();
     connect(doc, &Document::titleChanged, this, &DocumentWindow::UpdateTitle);
     connect(doc, &Document::modifiedChanged, this, &DocumentWindow::UpdateTitle);
@@ -116,12 +119,18 @@ DocumentManager::DocumentManager(QObject* parent) : QObject(parent)
 
 DocumentManager::~DocumentManager()
 {
-    // Windows still open hold views of these documents; take them down first.
-    m_closing = nullptr;
+    CloseAllDocumentsWithoutAsking();
+}
+
+void DocumentManager::CloseAllDocumentsWithoutAsking()
+{
+    // Windows still open hold views of these documents; they go first.
     for (Document* doc : std::vector<Document*>(m_documents)) {
         m_closing = doc;
         for (QMdiSubWindow* f : doc->Frames())
             delete f;
+        m_closing = nullptr;
+        Forget(doc);
         delete doc;
     }
 }

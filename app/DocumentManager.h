@@ -86,6 +86,8 @@ public:
     // Closes all windows of a document after SaveModified; false when cancelled.
     bool CloseDocument(Document* doc);
     bool CloseAllDocuments();
+    // Ends every document at once, modified or not (the program is going away).
+    void CloseAllDocumentsWithoutAsking();
 
     const std::vector<Document*>& Documents() const { return m_documents; }
     Document* FindOpen(const QString& path) const;
