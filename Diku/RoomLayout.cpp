@@ -31,8 +31,10 @@ void RoomIndex::Build(const DikuFile<Room>& rooms)
 
 namespace {
 
+// One notification for level and rectangle together: every one of them costs the file a search.
 void Place(Room& room, int level, const MapRect& r)
 {
+    UpdateScope scope(room);
     room.SetLayout(level, r.top, r.bottom, r.left, r.right);
 }
 
