@@ -17,8 +17,8 @@
 #include "ShellTestSupport.h"
 
 using namespace Quorvane;
-using ShellTest::Editor;
-using ShellTest::Examples;
+using TestShell::Editor;
+using TestShell::Examples;
 
 namespace {
 

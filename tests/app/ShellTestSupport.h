@@ -15,7 +15,7 @@
 #include "CQuorvane.h"
 #include "DocumentManager.h"
 
-namespace ShellTest {
+namespace TestShell {
 
 // Points QSettings at a private folder so that tests never see or touch the user's settings.
 inline QTemporaryDir& SettingsDir()
@@ -99,4 +99,4 @@ inline QString Examples(const char* name)
     return QStringLiteral(QUORVANE_EXAMPLES "/") + QString::fromLatin1(name);
 }
 
-} // namespace ShellTest
+} // namespace TestShell
