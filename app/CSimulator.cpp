@@ -65,9 +65,14 @@ void CSimulator::AppendAtEnd(const QString& text)
 
 void CSimulator::Output(const std::string& text)
 {
-    const QString s = ToControlText(text);
-    if (TextLength() + s.size() > TextLimit)
+    QString s = ToControlText(text);
+    if (TextLength() + s.size() > TextLimit) {
+        // Of a text longer than the whole control only its end can stay, as after any purge.
+        const auto room = TextLimit - PurgeMarker.size();
+        if (s.size() > room)
+            s = s.right(room);
         Purge(static_cast<int>(s.size()));
+    }
     AppendAtEnd(s);
 }
 
