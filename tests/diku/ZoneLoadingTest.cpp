@@ -180,7 +180,7 @@ TEST_F(ZoneLoadingTest, DoorStates)
     AddExit(*gate, 9, 3001);
     Run({Item('D', 0, 3002, 9, 2), Item('D', 0, 3002, -7, 2), Item('D', 0, 9999, 0, 2), Item('D', 0, 3002, INT_MIN, 1)});
     EXPECT_EQ(gate->exits[1].flags.Value(), 0x6u);
-    EXPECT_EQ(door.flags.Value(), 0x1u);
+    EXPECT_EQ(gate->exits[0].flags.Value(), 0x1u);
 }
 
 TEST_F(ZoneLoadingTest, LowerCaseAndUnknownLettersAreIgnored)
