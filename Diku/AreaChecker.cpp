@@ -1,6 +1,5 @@
 #include "Diku/AreaChecker.h"
 
-#include <array>
 #include <map>
 #include <memory>
 
@@ -181,6 +180,7 @@ void AreaChecker::CheckDescription(const std::string& text, bool verbose, int in
                 if (i == 2 && indent != 2)
                     Say("Warning: 2 spaces before '" + at() + "' at first paragraph\r\n");
             } else if (blanks == 1 && c == 'I') {
+                // the pronoun is a capital in mid-sentence
             } else if (newlines > 0) {
                 if (blanks != 0 && blanks != indent)
                     Say("Warning: " + N(blanks) + " spaces before '" + at() + "' on new line\r\n");
