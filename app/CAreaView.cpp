@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "CRenumDialog.h"
+#include "CommandTable.h"
 #include "Commands.h"
 #include "Diku/TextReader.h"
 #include "ModelText.h"
@@ -163,6 +164,7 @@ CAreaView::CAreaView(Document* doc, QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setExpandsOnDoubleClick(true);
     setModel(m_model);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [] { CommandState::Changed(); });
     if (doc)
         m_area = doc->AreaFile();
 }

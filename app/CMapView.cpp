@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "CNewExitDialog.h"
+#include "CommandTable.h"
 #include "Commands.h"
 #include "Diku/AreFile.h"
 #include "ModelText.h"
@@ -211,6 +212,7 @@ void CMapView::Select(Room* room)
     if (room)
         m_tracker = std::make_unique<CRoomFrame>(Diku::RoomRect(*room));
     viewport()->update();
+    CommandState::Changed();
 }
 
 const Diku::RoomIndex& CMapView::Index()
