@@ -10,9 +10,17 @@
 
 #include <algorithm>
 
-#include "CNewExitDialog.h"
 #include "CommandTable.h"
 #include "Commands.h"
+
+// The record editors bring the new exit dialog; until they are part of the build, the map has its own.
+#if __has_include("editors/CNewExitDialog.h")
+#include "editors/CNewExitDialog.h"
+using NewExitDialog = ::CNewExitDialog;
+#else
+#include "CNewExitDialog.h"
+using NewExitDialog = Quorvane::CNewExitDialog;
+#endif
 #include "Diku/AreFile.h"
 #include "ModelText.h"
 
@@ -41,7 +49,7 @@ MapRect Around(MapPoint a, MapPoint b, int margin)
 CMapView::LinkHook& LinkHookRef()
 {
     static CMapView::LinkHook hook = [](Room& source, Room& destination, QWidget* parent) {
-        CNewExitDialog dialog(source, destination, parent);
+        NewExitDialog dialog(source, destination, parent);
         dialog.exec();
     };
     return hook;
