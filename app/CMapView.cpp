@@ -69,9 +69,9 @@ bool CLineTracker::Release(QPoint p)
     return true;
 }
 
-// ---- CRoomFrame
+// ---- SelectionFrame
 
-QRect CRoomFrame::HandleRect(Hit h) const
+QRect SelectionFrame::HandleRect(Hit h) const
 {
     const int s = HandleSize;
     const int l = m_rect.left, t = m_rect.top, r = m_rect.right - s, b = m_rect.bottom - s;
@@ -89,7 +89,7 @@ QRect CRoomFrame::HandleRect(Hit h) const
     }
 }
 
-CRoomFrame::Hit CRoomFrame::HitTest(QPoint p) const
+SelectionFrame::Hit SelectionFrame::HitTest(QPoint p) const
 {
     for (int h = TopLeft; h <= Left; ++h) {
         if (HandleRect(static_cast<Hit>(h)).contains(p))
@@ -98,7 +98,7 @@ CRoomFrame::Hit CRoomFrame::HitTest(QPoint p) const
     return m_rect.Contains(p.x(), p.y()) ? Body : Nothing;
 }
 
-void CRoomFrame::BeginDrag(Hit hit, QPoint p)
+void SelectionFrame::BeginDrag(Hit hit, QPoint p)
 {
     m_hit = hit;
     m_dragStart = p;
@@ -106,7 +106,7 @@ void CRoomFrame::BeginDrag(Hit hit, QPoint p)
     m_tracked = m_rect;
 }
 
-void CRoomFrame::DragTo(QPoint p)
+void SelectionFrame::DragTo(QPoint p)
 {
     const int dx = p.x() - m_dragStart.x();
     const int dy = p.y() - m_dragStart.y();
@@ -218,7 +218,7 @@ void CMapView::Select(Room* room)
     m_tracker.reset();
     m_selected = room;
     if (room)
-        m_tracker = std::make_unique<CRoomFrame>(Diku::RoomRect(*room));
+        m_tracker = std::make_unique<SelectionFrame>(Diku::RoomRect(*room));
     viewport()->update();
     CommandState::Changed();
 }
@@ -310,8 +310,8 @@ void CMapView::DrawRoom(QPainter& p, Room& room, const MapRect& visible)
         else
             m_tracker->SetRect(r);
     }
-    const MapRect outer{r.top - CRoomFrame::HandleSize, r.left - CRoomFrame::HandleSize,
-                        r.bottom + CRoomFrame::HandleSize, r.right + CRoomFrame::HandleSize};
+    const MapRect outer{r.top - SelectionFrame::HandleSize, r.left - SelectionFrame::HandleSize,
+                        r.bottom + SelectionFrame::HandleSize, r.right + SelectionFrame::HandleSize};
     if (!outer.Intersects(visible))
         return;
     const QRect box = ToQRect(r);
@@ -320,7 +320,7 @@ void CMapView::DrawRoom(QPainter& p, Room& room, const MapRect& visible)
         p.setPen(QPen(Qt::black, 1, Qt::SolidLine));
         p.setBrush(Qt::white);
         p.drawRect(box);
-        const int s = CRoomFrame::HandleSize;
+        const int s = SelectionFrame::HandleSize;
         const int cx = (r.left + r.right) / 2 - s / 2, cy = (r.top + r.bottom) / 2 - s / 2;
         const QRect handles[] = {{r.left, r.top, s, s},        {r.right - s, r.top, s, s},
                                  {r.right - s, r.bottom - s, s, s}, {r.left, r.bottom - s, s, s},
@@ -410,8 +410,8 @@ void CMapView::mousePressEvent(QMouseEvent* event)
         viewport()->update();
         return;
     }
-    const CRoomFrame::Hit hit = m_tracker->HitTest(map);
-    if (hit != CRoomFrame::Nothing)
+    const SelectionFrame::Hit hit = m_tracker->HitTest(map);
+    if (hit != SelectionFrame::Nothing)
         m_tracker->BeginDrag(hit, map);
 }
 

@@ -39,12 +39,12 @@ private:
 
 // The selection frame: a solid outline with resize handles inside, moved or resized by dragging
 // its body or a handle. Its rectangle is kept in map coordinates; the view converts.
-class CRoomFrame {
+class SelectionFrame {
 public:
     enum Hit { Nothing = -1, TopLeft, TopRight, BottomRight, BottomLeft, Top, Right, Bottom, Left, Body };
     static constexpr int HandleSize = 6;
 
-    explicit CRoomFrame(const Diku::MapRect& r) : m_rect(r) {}
+    explicit SelectionFrame(const Diku::MapRect& r) : m_rect(r) {}
 
     const Diku::MapRect& Rect() const { return m_rect; }
     void SetRect(const Diku::MapRect& r) { m_rect = r; }
@@ -89,7 +89,7 @@ public:
     Diku::Room* Selected() const { return m_selected; }
     Diku::Room* Hover() const { return m_hover; }
     Diku::DikuFile<Diku::Room>* Rooms() const { return m_rooms; }
-    const CRoomFrame* Frame() const { return m_tracker.get(); }
+    const SelectionFrame* Frame() const { return m_tracker.get(); }
     QSize ScrollSize() const { return m_scrollSize; }
     QPoint ScrollPosition() const;
     QPoint ToMap(QPoint windowPoint) const { return windowPoint + ScrollPosition(); }
@@ -130,7 +130,7 @@ private:
 
     Diku::Room* m_selected = nullptr;
     Diku::Room* m_hover = nullptr;
-    std::unique_ptr<CRoomFrame> m_tracker;
+    std::unique_ptr<SelectionFrame> m_tracker;
     Diku::DikuFile<Diku::Room>* m_rooms = nullptr;
 
     Diku::RoomIndex m_index;

@@ -263,6 +263,27 @@ private slots:
         QVERIFY(!map->CommandEnabled(ID_EDIT_CLEAR));
     }
 
+    void roomDrawnOnTheMapAppearsInTheTree()
+    {
+        CAreaDoc doc;
+        AddRecord(doc.Area().rooms, 3001);
+        AddRecord(doc.Area().rooms, 3005);
+        CAreaSplitter frame(&doc);
+        for (DocumentView* v : std::vector<DocumentView*>(doc.Views()))
+            v->OnInitialUpdate();
+        frame.resize(900, 600);
+        frame.show();
+        frame.Pages()->SelectPage("Map");
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QWidget* vp = frame.Pages()->Map()->viewport();
+        QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(300, 300));
+        QTest::mouseMove(vp, QPoint(330, 330));
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(350, 340));
+        QCOMPARE(Texts(*frame.Tree(), AreaTreeModel::RoomsBranch),
+                 QStringList({"3001 - unnamed", "3005 - unnamed", "3006 - unnamed"}));
+        QVERIFY(doc.IsModified());
+    }
+
     void areaWindowShowsTreeThenSimulatorAndMapPages()
     {
         CAreaDoc doc;

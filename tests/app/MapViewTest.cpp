@@ -1,6 +1,7 @@
 // The room map and the new exit dialog, driven with the mouse under the offscreen platform.
 
 #include <QComboBox>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -154,6 +155,35 @@ private slots:
         QTest::mouseRelease(vp, Qt::LeftButton, {}, corner - QPoint(200, 200));
         QCOMPARE(area.a->right, area.a->left);
         QCOMPARE(area.a->bottom, area.a->top);
+    }
+
+    void scrolledMapPutsRoomsWhereTheyAreReleasedOnScreen()
+    {
+        ExampleArea area;
+        area.map.resize(220, 220);
+        QVERIFY(QTest::qWaitForWindowExposed(&area.map));
+        QScrollBar* h = area.map.horizontalScrollBar();
+        QScrollBar* v = area.map.verticalScrollBar();
+        QVERIFY(h->maximum() > 0 && v->maximum() > 0);
+        h->setValue(200);
+        v->setValue(150);
+        QCOMPARE(area.map.ScrollPosition(), QPoint(200, 150));
+        QWidget* vp = area.map.viewport();
+
+        // Room 2 lies at map (300, 300): on screen at (100, 150).
+        const QPoint onScreen = Center(area.b) - QPoint(200, 150);
+        QTest::mousePress(vp, Qt::LeftButton, {}, onScreen);
+        QCOMPARE(area.map.Selected(), area.b);
+        QTest::mouseMove(vp, onScreen + QPoint(20, 30));
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, onScreen + QPoint(20, 30));
+        QCOMPARE(QPoint(area.b->left, area.b->top), QPoint(320, 330));
+
+        QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(5, 120));
+        QTest::mouseMove(vp, QPoint(30, 150));
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(45, 160));
+        Room* drawn = area.doc.Area().rooms.Get(area.doc.Area().rooms.Count() - 1);
+        QCOMPARE(QPoint(drawn->left, drawn->top), QPoint(205, 270));
+        QCOMPARE(QPoint(drawn->right, drawn->bottom), QPoint(245, 310));
     }
 
     void hoverShowsTheRoomTitle()
