@@ -5,8 +5,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-#include <sstream>
-
+#include "CDikuView.h"
 #include "CRenumDialog.h"
 #include "CommandTable.h"
 #include "Commands.h"
@@ -230,12 +229,10 @@ Diku::DikuFileBase* CAreaView::FileForTag(const std::string& tag) const
     return nullptr;
 }
 
+// The record lists and the tree share one clipboard form, so records move freely between them.
 QString CAreaView::ClipboardText(const Diku::DikuItem& record)
 {
-    std::ostringstream out;
-    out << record.SectionName() << '\r';
-    record.Write(out);
-    return FromModel(out.str());
+    return FromModel(CDikuViewBase::ClipboardText(record));
 }
 
 Diku::DikuFileBase* CAreaView::PasteTarget(const QString& text) const
