@@ -6,22 +6,7 @@
 
 #include <string>
 
-#if __has_include("Diku/Simulator.h")
 #include "Diku/Simulator.h"
-#else
-#include "Diku/MProvider.h"
-namespace Diku {
-// Stands in until the interpreter is part of the model library: it only shows its prompt.
-class Simulator : public MClient {
-public:
-    void OnNotify(MProvider*, int, int) override {}
-    virtual void Output(const std::string& text) = 0;
-    void Execute(const std::string&) {}
-    void ShowPrompt() { Output(Prompt()); }
-    std::string Prompt() const { return "0> "; }
-};
-} // namespace Diku
-#endif
 
 namespace Quorvane {
 

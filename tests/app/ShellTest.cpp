@@ -30,6 +30,7 @@ private slots:
     void keysReachTheActiveView();
     void droppedFilesOpen();
     void editAndWindowMenusFollowTheActiveDocument();
+    void desktopRegistrationCoversEveryType();
 };
 
 void ShellTest::importIsEnabledOnlyInSuperUserMode()
@@ -249,6 +250,25 @@ void ShellTest::editAndWindowMenusFollowTheActiveDocument()
     QCoreApplication::processEvents();
     QVERIFY(!ed.Frame()->EditMenu()->menuAction()->isVisible());
     QCOMPARE(ed.Frame()->windowTitle(), QString("Quorvane"));
+}
+
+void ShellTest::desktopRegistrationCoversEveryType()
+{
+    Editor ed;
+    QFile mime(QStringLiteral(QUORVANE_EXAMPLES "/../app/resources/quorvane-mime.xml"));
+    QFile entry(QStringLiteral(QUORVANE_EXAMPLES "/../app/resources/quorvane.desktop"));
+    QVERIFY(mime.open(QIODevice::ReadOnly) && entry.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(mime.readAll());
+    const QString desktop = QString::fromUtf8(entry.readAll());
+    QStringList expected{".wld", ".obj", ".mob", ".shp", ".zon"};
+    if (ed.app->m_pAreaTemplate)
+        QCOMPARE(ed.Manager().Types().size(), std::size_t(6));
+    for (const auto& t : ed.Manager().Types()) {
+        QVERIFY2(xml.contains("<glob pattern=\"*" + t->FilterExt() + "\""), qPrintable(t->FilterExt()));
+        QVERIFY2(xml.contains("<comment>" + t->ShellTypeName() + "</comment>"), qPrintable(t->ShellTypeName()));
+    }
+    QCOMPARE(desktop.count("application/x-quorvane-"), 6);
+    QVERIFY(desktop.contains("Exec=quorvane %F"));
 }
 
 QTEST_MAIN(ShellTest)

@@ -12,10 +12,6 @@
 #include "Commands.h"
 #include "ShellTestSupport.h"
 
-#if __has_include("Diku/Simulator.h")
-#define HAVE_SIMULATOR 1
-#endif
-
 using namespace Quorvane;
 using TestShell::Editor;
 using TestShell::Examples;
@@ -60,7 +56,6 @@ void SimConsoleTest::enterRunsTheLastLineAndPromptsAtTheEnd()
     QTest::keyClick(&c, Qt::Key_Return);
     QCOMPARE(c.InputLine(), 0);
     QVERIFY(c.toPlainText().startsWith("0> goto 4200\n"));
-#ifdef HAVE_SIMULATOR
     QVERIFY2(c.toPlainText().contains("The Head of Lantern Lane"), qPrintable(c.toPlainText()));
     QCOMPARE(LastLine(c), QString("4200> "));
     QVERIFY(!c.toPlainText().contains('\r'));
@@ -79,9 +74,6 @@ void SimConsoleTest::enterRunsTheLastLineAndPromptsAtTheEnd()
     QTest::keyClick(&c, Qt::Key_Return);
     QCOMPARE(LastLine(c), QString("4201> "));
     QVERIFY(c.toPlainText().contains("Lantern Lane"));
-#else
-    QCOMPARE(LastLine(c), QString("0> "));
-#endif
 }
 
 void SimConsoleTest::outputGoesToTheEndWhateverIsSelected()
@@ -180,9 +172,7 @@ void SimConsoleTest::eachRoomsWindowHasItsOwnSimulator()
     Type(*one->Console(), "goto 4203");
     QTest::keyClick(one->Console(), Qt::Key_Return);
     QCOMPARE(two->Console()->toPlainText(), QString("0> "));
-#ifdef HAVE_SIMULATOR
     QCOMPARE(LastLine(*one->Console()), QString("4203> "));
-#endif
     // The console is a view of the document: with the focus in it, the Edit commands reach it.
     ed.Frame()->show();
     QApplication::setActiveWindow(ed.Frame());
