@@ -1,6 +1,8 @@
 #include "CQuorvane.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QIcon>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -34,6 +36,8 @@ CQuorvane::CQuorvane() : m_manager(std::make_unique<DocumentManager>())
 {
     s_instance = this;
     InitResources();
+    if (QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/quorvane.png")));
     chooseNewType = [this]() -> DocumentType* {
         QStringList names;
         for (const auto& t : m_manager->Types())
