@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QDropEvent>
 #include <QMenu>
+#include <QClipboard>
 #include <QFile>
 #include <QMimeData>
 #include <QtTest>
@@ -26,6 +27,7 @@ private slots:
     void documentTypesKeepTheirOrder();
     void openingByNameChoosesTheTypeAndActivatesAnOpenFile();
     void readingProblemsAreShownWithTheFileName();
+    void startingWithoutFilesAsksForTheNewType();
     void aboutShowsTheVersionLine();
     void keysReachTheActiveView();
     void droppedFilesOpen();
@@ -160,9 +162,36 @@ void ShellTest::readingProblemsAreShownWithTheFileName()
     QCOMPARE(lines, QStringList{"damaged.mob: Error: xyz stray text"});
     QVERIFY(!ed.Frame()->Problems()->isHidden());
 
-    // A clean file adds nothing.
+    // A clean file adds nothing, nor does an empty one, which opens as an empty list.
     ed.Open(Examples("midgaard-lane.mob"));
+    const QString empty = dir.filePath("empty.zon");
+    QFile(empty).open(QIODevice::WriteOnly);
+    auto* zones = dynamic_cast<CDikuDocBase*>(ed.Open(empty));
+    QVERIFY(zones);
+    QCOMPARE(zones->File().Count(), 0);
+    QVERIFY(!zones->IsModified());
     QCOMPARE(ed.Frame()->Problems()->Lines(), lines);
+}
+
+void ShellTest::startingWithoutFilesAsksForTheNewType()
+{
+    TestShell::SettingsDir();
+    CQuorvane app;
+    QStringList offered;
+    app.chooseNewType = [&app, &offered]() -> DocumentType* {
+        for (const auto& t : app.Manager().Types())
+            offered << t->NewName();
+        return app.Manager().TypeById(135);
+    };
+    QVERIFY(app.InitInstance({}));
+    QCOMPARE(offered.size(), int(app.Manager().Types().size()));
+    QCOMPARE(app.Manager().Documents().size(), std::size_t(1));
+    QCOMPARE(app.Manager().Documents().front()->Title(), QString("Shops1"));
+
+    // Named files that cannot be opened end the start-up.
+    CQuorvane failing;
+    failing.Manager().Hooks().showError = [](const QString&, const QString&) {};
+    QVERIFY(!failing.InitInstance({"/nonexistent-folder/a.wld"}));
 }
 
 void ShellTest::aboutShowsTheVersionLine()
@@ -204,8 +233,19 @@ void ShellTest::keysReachTheActiveView()
 
     list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
     ed.Frame()->UpdateCommandUI();
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(QGuiApplication::clipboard()->text().startsWith("#OBJECTS\r#"));
     QTest::keyClick(list, Qt::Key_Delete);
     QCOMPARE(doc->File().Count(), count);
+
+    // A right click opens the popup on the selection as it was; it does not select the row below.
+    list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+    const QRect second = list->visualRect(list->model()->index(1, 0));
+    QTest::mousePress(list->viewport(), Qt::RightButton, Qt::NoModifier, second.center());
+    QTest::mouseRelease(list->viewport(), Qt::RightButton, Qt::NoModifier, second.center());
+    const auto selected = list->selectionModel()->selectedIndexes();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.front().row(), 0);
 }
 
 void ShellTest::droppedFilesOpen()
