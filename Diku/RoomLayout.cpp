@@ -31,12 +31,10 @@ void RoomIndex::Build(const DikuFile<Room>& rooms)
 
 namespace {
 
-// One notification for level and rectangle together: every one of them costs the file a search.
-void Place(Room& room, int level, const MapRect& r)
-{
-    UpdateScope scope(room);
-    room.SetLayout(level, r.top, r.bottom, r.left, r.right);
-}
+struct Slot {
+    int level;
+    MapRect rect;
+};
 
 // The rectangle and level a room reached through an exit gets from the room it is reached from.
 void Shifted(int direction, MapRect& r, int& level)
@@ -59,67 +57,85 @@ void Shifted(int direction, MapRect& r, int& level)
 
 } // namespace
 
-LayoutResult LayoutRooms(DikuFile<Room>& rooms, RoomIndex* index)
+// The placement works on a compact copy of every room's level and rectangle and writes back
+// only the final values: a new room is announced once, not once when placed and again when
+// shifted, and the walk through exits stays within one small array.
+LayoutResult LayoutRooms(DikuFile<Room>& rooms)
 {
+    const int count = rooms.Count();
+    std::vector<Slot> slots(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const Room& r = *rooms.Get(i);
+        slots[static_cast<std::size_t>(i)] = Slot{r.level, RoomRect(r)};
+    }
+
+    // The first room of each virtual number, by position; built when the first unplaced room
+    // needs it, so a laid-out area is passed over in one sweep.
+    std::unordered_map<int, int> firstOf;
+    bool indexed = false;
+    auto find = [&firstOf](int vnum) {
+        auto it = firstOf.find(vnum);
+        return it == firstOf.end() ? -1 : it->second;
+    };
+
     MapRect box;
-    RoomIndex ownIndex;
-    RoomIndex* lookup = nullptr;
     std::vector<int> stack;
     // A room given an all-zero rectangle still counts as not placed and may be reached again;
     // following it only once keeps a loop of such rooms from running for ever.
-    std::unordered_set<const Room*> followedUnplaced;
+    std::unordered_set<int> followedUnplaced;
 
-    const int count = rooms.Count();
     for (int i = 0; i < count; ++i) {
-        Room& r = *rooms.Get(i);
-        if (!r.IsPlaced()) {
-            if (!lookup) {
-                // Only unplaced rooms need the index; a laid-out area is passed over in one sweep.
-                lookup = index ? index : &ownIndex;
-                lookup->Build(rooms);
+        Slot& r = slots[static_cast<std::size_t>(i)];
+        if (r.rect.IsZero()) {
+            if (!indexed) {
+                firstOf.reserve(static_cast<std::size_t>(count));
+                for (int k = 0; k < count; ++k)
+                    firstOf.try_emplace(rooms.Get(k)->GetVnum(), k);
+                indexed = true;
             }
-            Place(r, 1, MapRect{box.bottom, box.left, box.bottom + RoomSize, box.left + RoomSize});
-            stack.push_back(r.GetVnum());
+            r.level = 1;
+            r.rect = MapRect{box.bottom, box.left, box.bottom + RoomSize, box.left + RoomSize};
+            stack.push_back(rooms.Get(i)->GetVnum());
             while (!stack.empty()) {
-                const int vnum = stack.back();
+                const int s = find(stack.back());
                 stack.pop_back();
-                Room* s = lookup->Find(vnum);
-                if (!s)
+                if (s < 0)
                     continue;
-                for (std::size_t e = 0; e < s->exits.size(); ++e) {
-                    const Exit& exit = s->exits[e];
-                    Room* d = lookup->Find(exit.toRoom);
-                    if (!d || d->IsPlaced())
+                for (const Exit& exit : rooms.Get(s)->exits) {
+                    const int d = find(exit.toRoom);
+                    if (d < 0 || !slots[static_cast<std::size_t>(d)].rect.IsZero())
                         continue;
-                    MapRect rect = RoomRect(*s);
-                    int level = s->level;
-                    Shifted(exit.direction, rect, level);
-                    Place(*d, level, rect);
+                    Slot placed = slots[static_cast<std::size_t>(s)];
+                    Shifted(exit.direction, placed.rect, placed.level);
+                    slots[static_cast<std::size_t>(d)] = placed;
                     if (box.IsZero())
-                        box = rect;
+                        box = placed.rect;
                     else
-                        box.Unite(rect);
-                    if (!rect.IsZero() || followedUnplaced.insert(d).second)
-                        stack.push_back(d->GetVnum());
+                        box.Unite(placed.rect);
+                    if (!placed.rect.IsZero() || followedUnplaced.insert(d).second)
+                        stack.push_back(rooms.Get(d)->GetVnum());
                 }
             }
         }
-        const MapRect rect = RoomRect(r);
         if (box.IsZero())
-            box = rect;
-        else if (!rect.IsZero())
-            box.Unite(rect);
+            box = r.rect;
+        else if (!r.rect.IsZero())
+            box.Unite(r.rect);
     }
 
     LayoutResult result;
     if (count > 0) {
         const int dy = MapMargin - box.top;
         const int dx = MapMargin - box.left;
-        if (dx != 0 || dy != 0) {
-            for (int i = 0; i < count; ++i) {
-                Room& r = *rooms.Get(i);
-                r.SetLayout(r.level, r.top + dy, r.bottom + dy, r.left + dx, r.right + dx);
-            }
+        for (int i = 0; i < count; ++i) {
+            const Slot& slot = slots[static_cast<std::size_t>(i)];
+            Room& room = *rooms.Get(i);
+            const MapRect to{slot.rect.top + dy, slot.rect.left + dx, slot.rect.bottom + dy, slot.rect.right + dx};
+            if (slot.level == room.level && to == RoomRect(room))
+                continue;
+            // Level and rectangle together make one notification.
+            UpdateScope scope(room);
+            room.SetLayout(slot.level, to.top, to.bottom, to.left, to.right);
         }
         result.totalWidth = box.right - box.left + 2 * MapMargin;
         result.totalHeight = box.bottom - box.top + 2 * MapMargin;

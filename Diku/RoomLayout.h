@@ -62,9 +62,9 @@ constexpr int RoomSpacing = 200;
 constexpr int StubLength = 25;
 
 // Places every room that has no position by following exits from it, then shifts the whole
-// picture so that it starts at a margin of 100. Changes go through Room::SetLayout.
-// The index, when given, must describe the file as it is; it is rebuilt only when needed.
-LayoutResult LayoutRooms(DikuFile<Room>& rooms, RoomIndex* index = nullptr);
+// picture so that it starts at a margin of 100. Each room whose level or rectangle ends up
+// different is written once, through Room::SetLayout; placed rooms only move by the shift.
+LayoutResult LayoutRooms(DikuFile<Room>& rooms);
 
 // Directions 0 to 5: north, east, south, west, up, down. -1 for any other value.
 int OppositeDirection(int direction);

@@ -55,6 +55,20 @@ TEST(RoomLayout, ThreeRoomsEastThenNorthLandWhereDocumented)
     EXPECT_EQ(result.box, R(100, 100, 350, 350));
 }
 
+TEST(RoomLayout, EachRoomThatMovesIsAnnouncedOnce)
+{
+    DikuFile<Room> rooms;
+    Room* a = AddRoom(rooms, 1);
+    AddRoom(rooms, 2);
+    Room* placed = AddRoom(rooms, 3);
+    AddExit(a, 1, 2);
+    placed->SetLayout(0, 100, 150, 100, 150);
+    Counter counter;
+    counter.Watch(&rooms);
+    LayoutRooms(rooms);
+    EXPECT_EQ(counter.changes, 3);  // placed and shifted, yet one notification per room
+}
+
 TEST(RoomLayout, VerticalExitsShiftDiagonallyAndChangeLevel)
 {
     DikuFile<Room> rooms;
