@@ -71,13 +71,16 @@ void ShellTest::importMakesAnUntitledArea()
     Editor ed;
     if (!ed.app->m_pAreaTemplate)
         QSKIP("the area document is not part of this build");
-    ed.app->chooseImportPath = [] { return QStringLiteral(QUORVANE_FIXTURES "/merc/tiny.are"); };
+    ed.app->chooseImportPath = [] { return QStringLiteral(QUORVANE_FIXTURES "/merc/hollow.are"); };
     QVERIFY(ed.Frame()->OnCommand(ID_FILE_IMPORT));
     QCOMPARE(ed.Manager().Documents().size(), std::size_t(1));
     Document* doc = ed.Manager().Documents().front();
     QCOMPARE(doc->Title(), QString("Area1"));
     QVERIFY(doc->PathName().isEmpty());
     QCOMPARE(doc->Frames().size(), 1);
+#if __has_include("Diku/MercImporter.h")
+    QVERIFY(doc->AreaFile()->rooms.Count() > 0);
+#endif
     // Save has no name to use: it asks for one.
     ed.savePath.clear();
     ed.Activate(doc);
