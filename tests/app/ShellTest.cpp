@@ -11,6 +11,7 @@
 
 #include "CAboutDlg.h"
 #include "CDikuDoc.h"
+#include "Diku/AreFile.h"
 #include "Commands.h"
 #include "ProblemsPane.h"
 #include "ShellTestSupport.h"
