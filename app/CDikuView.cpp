@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QMouseEvent>
 
 #include <sstream>
@@ -39,15 +40,25 @@ std::string FirstWord(const std::string& text, std::size_t& after)
 } // namespace
 
 CDikuViewBase::CDikuViewBase(CDikuDocBase* doc, QWidget* parent)
-    : QListView(parent), DocumentView(doc), m_model(new RecordListModel(&doc->File(), this)),
+    : QTreeView(parent), DocumentView(doc), m_model(new RecordListModel(&doc->File(), this)),
       m_tag(doc->File().MakeItem()->SectionName())
 {
     setModel(m_model);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setUniformItemSizes(true);
+    setUniformRowHeights(true);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setAllColumnsShowFocus(true);
     setTextElideMode(Qt::ElideRight);
+    // One column with an empty header that sorts nothing; it reaches the right edge so that the
+    // highlight of a selected row does too.
+    header()->setSectionsClickable(false);
+    header()->setSortIndicatorShown(false);
+    header()->setMinimumSectionSize(ColumnWidth);
+    header()->setStretchLastSection(true);
+    header()->setDefaultAlignment(Qt::AlignLeft);
     connect(m_model, &RecordListModel::recordsChanged, this, [this] {
         if (Document* d = GetDocument())
             d->SetModifiedFlag();
@@ -221,12 +232,12 @@ void CDikuViewBase::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    QListView::mousePressEvent(event);
+    QTreeView::mousePressEvent(event);
 }
 
 void CDikuViewBase::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    QListView::mouseDoubleClickEvent(event);
+    QTreeView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)
         EditSelected();
 }
@@ -238,7 +249,7 @@ void CDikuViewBase::contextMenuEvent(QContextMenuEvent* event)
 
 void CDikuViewBase::focusInEvent(QFocusEvent* event)
 {
-    QListView::focusInEvent(event);
+    QTreeView::focusInEvent(event);
     for (QWidget* w = parentWidget(); w; w = w->parentWidget())
         if (auto* frame = qobject_cast<DocumentWindow*>(w)) {
             frame->SetActiveView(this);

@@ -1,7 +1,7 @@
 #pragma once
 // The list of the records of one record-kind document, with the editing commands of its kind.
 
-#include <QListView>
+#include <QTreeView>
 
 #include <string>
 
@@ -11,7 +11,7 @@
 
 namespace Quorvane {
 
-class CDikuViewBase : public QListView, public DocumentView {
+class CDikuViewBase : public QTreeView, public DocumentView {
     Q_OBJECT
 public:
     explicit CDikuViewBase(CDikuDocBase* doc, QWidget* parent = nullptr);
@@ -41,6 +41,8 @@ public:
 
     // The context menu of the list (menu 174).
     static const QList<int>& ContextMenuCommands();
+    // The one column's width; wider titles end in an ellipsis.
+    static constexpr int ColumnWidth = 250;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -41,6 +41,11 @@ QVariant RecordListModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
+QVariant RecordListModel::headerData(int, Qt::Orientation, int role) const
+{
+    return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
+}
+
 void RecordListModel::OnNotify(Diku::MProvider* source, int code, int hint)
 {
     if (source != m_file)
