@@ -123,7 +123,8 @@ void CMainFrame::CreateActions()
                        ID_FILE_SAVE_AS, ID_FILE_PRINT,       ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP,
                        ID_APP_EXIT,   ID_APP_ABOUT,          ID_EDIT_UNDO,        ID_EDIT_CUT,      ID_EDIT_COPY,
                        ID_EDIT_PASTE, ID_EDIT_CLEAR,         ID_EDIT_EDIT,        ID_EDIT_DUPLICATE, ID_EDIT_ADD,
-                       ID_EDIT_RENUMBER, ID_WINDOW_NEW,      ID_WINDOW_CASCADE,   ID_WINDOW_TILE,   ID_WINDOW_ARRANGE};
+                       ID_EDIT_RENUMBER, ID_WINDOW_NEW,      ID_WINDOW_CASCADE,   ID_WINDOW_TILE,   ID_WINDOW_ARRANGE,
+                       ID_NEXT_PANE,  ID_PREV_PANE};
     for (int id : ids) {
         const CommandInfo* info = FindCommandInfo(id);
         auto* a = new QAction(info->menuText, this);
@@ -333,6 +334,9 @@ bool CMainFrame::IsCommandEnabled(int id) const
     case ID_FILE_PRINT_PREVIEW:
     case ID_FILE_PRINT_SETUP:
         return false;
+    case ID_NEXT_PANE:
+    case ID_PREV_PANE:
+        return PanesOfActiveFrame().size() > 1;
     default:
         if (IsViewCommand(id)) {
             DocumentView* v = ActiveView();
@@ -386,6 +390,12 @@ bool CMainFrame::OnCommand(int id)
         break;
     case ID_WINDOW_ARRANGE:
         break;
+    case ID_NEXT_PANE:
+        MoveToPane(1);
+        break;
+    case ID_PREV_PANE:
+        MoveToPane(-1);
+        break;
     default:
         if (DocumentView* v = ActiveView())
             v->RunCommand(id);
@@ -393,6 +403,34 @@ bool CMainFrame::OnCommand(int id)
     }
     UpdateCommandUI();
     return true;
+}
+
+QList<DocumentView*> CMainFrame::PanesOfActiveFrame() const
+{
+    QList<DocumentView*> panes;
+    DocumentWindow* frame = m_app->Manager().ActiveFrame();
+    if (!frame || !frame->GetDocument())
+        return panes;
+    for (DocumentView* v : frame->GetDocument()->Views()) {
+        auto* w = dynamic_cast<QWidget*>(v);
+        if (w && IsInside(w, frame) && w->isVisibleTo(frame))
+            panes << v;
+    }
+    return panes;
+}
+
+void CMainFrame::MoveToPane(int step)
+{
+    const QList<DocumentView*> panes = PanesOfActiveFrame();
+    if (panes.isEmpty())
+        return;
+    const auto at = panes.indexOf(ActiveView());
+    const auto n = panes.size();
+    DocumentView* next = panes[((at < 0 ? 0 : at) + step + n) % n];
+    if (DocumentWindow* frame = m_app->Manager().ActiveFrame())
+        frame->SetActiveView(next);
+    dynamic_cast<QWidget*>(next)->setFocus(Qt::TabFocusReason);
+    next->OnActivateView();
 }
 
 void CMainFrame::UpdateCommandUI()

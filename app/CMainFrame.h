@@ -55,6 +55,9 @@ private:
     void ScheduleUpdate();
     void OnFocusChanged(QWidget* old, QWidget* now);
     void ShowProblems(const QString& fileName, const QString& problems);
+    // The visible views of the active window, in their order; F6 moves the focus along them.
+    QList<DocumentView*> PanesOfActiveFrame() const;
+    void MoveToPane(int step);
 
     CQuorvane* m_app;
     QMdiArea* m_mdi;

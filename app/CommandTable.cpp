@@ -46,6 +46,9 @@ const std::map<int, CommandInfo>& Table()
         add(ID_EDIT_ADD, "&Add\tCtrl+A", {K(Qt::CTRL | Qt::Key_A)}, "Add a new record");
         add(ID_EDIT_RENUMBER, "&Renumber...\tCtrl+R", {K(Qt::CTRL | Qt::Key_R)},
             "Renumber the records of the area");
+        add(ID_NEXT_PANE, "Next Pane\tF6", {K(Qt::Key_F6)}, "Switch to the next window pane");
+        add(ID_PREV_PANE, "Previous Pane\tShift+F6", {K(Qt::SHIFT | Qt::Key_F6)},
+            "Switch back to the previous window pane");
         add(ID_WINDOW_NEW, "&New Window", {}, "Open another window for the active document");
         add(ID_WINDOW_CASCADE, "&Cascade", {}, "Arrange windows so they overlap");
         add(ID_WINDOW_TILE, "&Tile", {}, "Arrange windows as non-overlapping tiles");

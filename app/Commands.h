@@ -30,6 +30,8 @@ enum CommandId : int {
     ID_EDIT_RENUMBER = 32778,
     ID_EDIT_EDIT = 32780,
     ID_FILE_IMPORT = 32787,
+    ID_NEXT_PANE = 57680,
+    ID_PREV_PANE = 57681,
     // The Next and Prev buttons of the record editors.
     ID_EDIT_NEXT = 1079,
     ID_EDIT_PREV = 1080,

@@ -183,6 +183,12 @@ void SimConsoleTest::eachRoomsWindowHasItsOwnSimulator()
     QCOMPARE(ed.Frame()->ActiveView(), static_cast<DocumentView*>(one));
     QVERIFY(!ed.Frame()->IsCommandEnabled(ID_EDIT_ADD));
     QVERIFY(ed.Frame()->IsCommandEnabled(ID_EDIT_SELECT_ALL));
+    // F6 moves between the list and the console.
+    QTest::keyClick(one->Console(), Qt::Key_F6);
+    QTRY_VERIFY(!one->Console()->hasFocus());
+    QVERIFY(ed.Frame()->IsCommandEnabled(ID_EDIT_ADD));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
+    QTRY_VERIFY(one->Console()->hasFocus());
 }
 
 QTEST_MAIN(SimConsoleTest)
