@@ -393,10 +393,32 @@ void RecordListTest::closingAModifiedDocumentAsksToSave()
     QVERIFY(!ed.Frame()->close());
     QCOMPARE(ed.asked.size(), 2);
 
+    // Of two windows on one document only the last one asks.
+    ed.Activate(doc);
+    QVERIFY(ed.Frame()->OnCommand(ID_WINDOW_NEW));
+    QCOMPARE(doc->Frames().size(), 2);
+    QVERIFY(doc->Frames()[1]->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(doc->Frames().size(), 1);
+    QCOMPARE(ed.asked.size(), 2);
+
     ed.answer = QMessageBox::Discard;
     QVERIFY(doc->Frames().front()->close());
+    QCOMPARE(ed.asked.size(), 3);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(ed.Manager().Documents().empty());
+
+    // Save answers the question by saving; a failed save keeps the window open.
+    doc = ed.New(135);
+    AsRecordDoc(doc)->File().NewItem();
+    ed.answer = QMessageBox::Save;
+    ed.savePath = "/nonexistent-folder/shops.shp";
+    QVERIFY(!doc->Frames().front()->close());
+    QCOMPARE(ed.errors.size(), 1);
+    QTemporaryDir dir;
+    ed.savePath = dir.filePath("shops.shp");
+    QVERIFY(doc->Frames().front()->close());
+    QVERIFY(QFile::exists(ed.savePath));
 }
 
 void RecordListTest::roomsWindowShowsListAndConsole()
