@@ -123,12 +123,14 @@ void CSimulator::insertFromMimeData(const QMimeData* source)
         Purge(0);
 }
 
-void CSimulator::OnEnter(QKeyEvent* event)
+void CSimulator::OnEnter(QKeyEvent*)
 {
     // The command is always the last line, wherever the caret stands.
     m_inputLine = document()->blockCount() - 1;
     const QString line = document()->lastBlock().text().left(TextLimit);
-    QPlainTextEdit::keyPressEvent(event);
+    // A plain line break at the caret, also for Shift+Enter (which would otherwise break the line
+    // inside one paragraph).
+    textCursor().insertText(QStringLiteral("\n"));
     const int prompt = line.indexOf(QLatin1Char('>'));
     const QString command = prompt >= 0 ? line.mid(prompt + 1) : line;
     Execute(ToModel(command));

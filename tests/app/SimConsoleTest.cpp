@@ -71,7 +71,7 @@ void SimConsoleTest::enterRunsTheLastLineAndPromptsAtTheEnd()
     cur = c.textCursor();
     cur.movePosition(QTextCursor::Start);
     c.setTextCursor(cur);
-    QTest::keyClick(&c, Qt::Key_Return);
+    QTest::keyClick(&c, Qt::Key_Return, Qt::ShiftModifier);
     QCOMPARE(LastLine(c), QString("4201> "));
     QVERIFY(c.toPlainText().contains("Lantern Lane"));
 }
