@@ -202,6 +202,11 @@ Document* DocumentManager::OpenDocumentFile(const QString& path)
         if (why.isEmpty())
             why = tr("The file could not be read.");
         Error(QStringLiteral("Quorvane"), tr("Cannot open %1.\n%2").arg(QDir::toNativeSeparators(abs), why));
+        // A recent file that can no longer be opened leaves the list.
+        if (m_recent.removeAll(abs) + m_recent.removeAll(path) > 0) {
+            SaveRecentFiles();
+            emit recentFilesChanged();
+        }
         return nullptr;
     }
     doc->SetPathName(abs);
