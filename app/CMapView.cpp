@@ -166,6 +166,9 @@ void CMapView::SetRooms(Diku::DikuFile<Room>* rooms)
     m_hover = nullptr;
     m_rooms = rooms;
     m_indexDirty = true;
+    if (m_rooms)
+        Watch(m_rooms);
+    viewport()->update();
 }
 
 void CMapView::OnInitialUpdate()
