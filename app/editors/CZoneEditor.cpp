@@ -338,12 +338,11 @@ void CZoneEditor::OnPaste()
     std::string rest = FromQ(text);
     std::size_t pos = rest.find_first_not_of(" \t\r\n\v\f");
     pos = pos == std::string::npos ? rest.size() : rest.find_first_of(" \t\r\n\v\f", pos);
-    Diku::TextReader in(pos == std::string::npos ? std::string() : rest.substr(pos));
+    Diku::TextReader in(Diku::TextReader::Normalize(pos == std::string::npos ? std::string() : rest.substr(pos)));
 
     QTreeWidgetItem* selected = Tree()->currentItem();
-    bool first = true;
     QTreeWidgetItem* last = nullptr;
-    while (true) {
+    while (in.SkipBlanks()) {
         Diku::ZoneItem item;
         item.ReadItem(in);
         if (in.Failed() || item.letter == 'S')
@@ -354,14 +353,11 @@ void CZoneEditor::OnPaste()
         if (item.argCount >= 1 && back >= 1 && index - back >= 0 && m_entries[index - back])
             anchor = m_entries[index - back];
         QTreeWidgetItem* entry = MakeEntry(index);
-        if (first)
+        if (!last)
             InsertAfter(entry, anchor);
         else
             InsertUnder(entry, anchor);
-        first = false;
         last = entry;
-        if (in.AtEnd())
-            break;
     }
     if (last)
         Tree()->scrollToItem(last);

@@ -395,7 +395,7 @@ private slots:
     {
         Diku::AreFile area;
         QCOMPARE(area.Load(QUORVANE_EXAMPLES "/midgaard-lane.are"), 0);
-        Room* room = area.rooms.Find(4201);
+        Room* room = area.rooms.Find(4202);
         QVERIFY(room);
         CRoomEditor editor(*room, nullptr);
         editor.show();
