@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QFontDatabase>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -17,6 +18,8 @@ CDragTreeCtl::CDragTreeCtl(QWidget* parent) : QTreeWidget(parent)
     setDefaultDropAction(Qt::CopyAction);
     setExpandsOnDoubleClick(false);
     setUniformRowHeights(true);
+    // Item texts place their comments at column 40, which lines up only in a fixed-pitch font.
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 }
 
 void CDragTreeCtl::mousePressEvent(QMouseEvent* event)

@@ -1,6 +1,7 @@
 #include "editors/Editors.h"
 
 #include <QSettings>
+#include <QWidget>
 
 #include "Diku/Mobile.h"
 #include "Diku/Room.h"
@@ -38,8 +39,9 @@ int EditRecord(Diku::DikuItem& item, QWidget* parent)
         return Run<CRoomEditor>(*room, parent);
     if (auto* mobile = dynamic_cast<Diku::Mobile*>(&item))
         return Run<CMobileEditor>(*mobile, parent);
+    // The object editor belongs to the main window rather than to the view that opened it.
     if (auto* thing = dynamic_cast<Diku::Thing*>(&item))
-        return Run<CThingEditor>(*thing, parent);
+        return Run<CThingEditor>(*thing, parent ? parent->window() : nullptr);
     if (auto* shop = dynamic_cast<Diku::Shop*>(&item))
         return Run<CShopEditor>(*shop, parent);
     if (auto* zone = dynamic_cast<Diku::Zone*>(&item))
