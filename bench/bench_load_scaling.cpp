@@ -51,7 +51,7 @@ void LoadAreaRecords(benchmark::State& state)
     }
     state.counters["records"] = records;
 }
-BENCHMARK(LoadAreaRecords)->Arg(SmallBlocks)->Arg(8 * SmallBlocks)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LoadAreaRecords)->Arg(SmallBlocks)->Arg(8 * SmallBlocks)->Unit(benchmark::kMillisecond);
 
 void LoadRoomsInOrder(benchmark::State& state)
 {
@@ -62,7 +62,7 @@ void LoadRoomsInOrder(benchmark::State& state)
         state.counters["records"] = rooms.Count();
     }
 }
-BENCHMARK(LoadRoomsInOrder)->Arg(SmallBlocks)->Arg(8 * SmallBlocks)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LoadRoomsInOrder)->Arg(SmallBlocks)->Arg(8 * SmallBlocks)->Unit(benchmark::kMillisecond);
 
 void LoadRoomsReversed(benchmark::State& state)
 {
@@ -73,6 +73,6 @@ void LoadRoomsReversed(benchmark::State& state)
         state.counters["records"] = rooms.Count();
     }
 }
-BENCHMARK(LoadRoomsReversed)->Arg(SmallBlocks)->Arg(8 * SmallBlocks)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LoadRoomsReversed)->Arg(SmallBlocks)->Arg(8 * SmallBlocks)->Unit(benchmark::kMillisecond);
 
 } // namespace

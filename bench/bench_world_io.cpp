@@ -1,5 +1,6 @@
 // Reading and writing a world of about 20 MB, against the plain cost of getting its bytes into
-// memory. Throughput is in bytes per second of area file.
+// memory. Throughput is in bytes of area file per second of CPU time: the machines these run on
+// are shared, and wall time there says more about the neighbours than about the code.
 
 #include <benchmark/benchmark.h>
 
@@ -40,7 +41,7 @@ void LoadArea(benchmark::State& state)
     if (!quiet.Text().empty())
         state.SkipWithError("the generated world read with messages");
 }
-BENCHMARK(LoadArea)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LoadArea)->Unit(benchmark::kMillisecond);
 
 void SaveArea(benchmark::State& state)
 {
@@ -54,7 +55,7 @@ void SaveArea(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size));
 }
-BENCHMARK(SaveArea)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SaveArea)->Unit(benchmark::kMillisecond);
 
 // The floor under loading: read the same bytes into memory and count the lines.
 void ReadBytesAndCountLines(benchmark::State& state)
@@ -69,6 +70,6 @@ void ReadBytesAndCountLines(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size));
 }
-BENCHMARK(ReadBytesAndCountLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ReadBytesAndCountLines)->Unit(benchmark::kMillisecond);
 
 } // namespace
