@@ -153,7 +153,7 @@ private slots:
         editor.accept();
         QCOMPARE(rec.notes.size(), size_t(1));
         QCOMPARE(rec.notes[0].first, int(Diku::NotifyCode::Changed));
-        QCOMPARE(rec.notes[0].second, Diku::HintName | Diku::RoomHintDescription | Diku::RoomHintTeleTime |
+        QCOMPARE(rec.notes[0].second, int(Diku::HintName) | Diku::RoomHintDescription | Diku::RoomHintTeleTime |
                                           Diku::RoomHintSector);
         QCOMPARE(room.description, std::string("A cold hall.\r\n"));
     }

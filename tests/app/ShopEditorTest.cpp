@@ -126,7 +126,7 @@ private slots:
         editor.accept();
         QCOMPARE(rec.notes.size(), size_t(1));
         QCOMPARE(rec.notes[0].second,
-                 Diku::HintVnum | Diku::ShopHintKeeperNoItem | Diku::ShopHintHours | Diku::ShopHintProducing);
+                 int(Diku::HintVnum) | Diku::ShopHintKeeperNoItem | Diku::ShopHintHours | Diku::ShopHintProducing);
     }
 
     void editHookDrivesTheShopEditor()

@@ -184,7 +184,7 @@ private slots:
         editor.accept();
         QCOMPARE(rec.notes.size(), size_t(1));
         QCOMPARE(rec.notes[0].second,
-                 Diku::HintName | Diku::ThingHintCost | Diku::ThingHintValues | Diku::ThingHintType);
+                 int(Diku::HintName) | Diku::ThingHintCost | Diku::ThingHintValues | Diku::ThingHintType);
         QCOMPARE(thing.values[1], 9);
     }
 

@@ -358,7 +358,7 @@ private slots:
         }));
         QCOMPARE(zone.Edit(nullptr), 0);
         QCOMPARE(rec.notes.size(), size_t(1));
-        QCOMPARE(rec.notes[0].second, Diku::HintName | Diku::ZoneHintItems | Diku::ZoneHintAuthor |
+        QCOMPARE(rec.notes[0].second, int(Diku::HintName) | Diku::ZoneHintItems | Diku::ZoneHintAuthor |
                                           Diku::ZoneHintResetMode);
         QCOMPARE(zone.GetAuthor(), std::string("Someone"));
         QCOMPARE(zone.resetMode.Value(), 0);
