@@ -19,6 +19,17 @@ void CFlagButton::Bind(Diku::FlagSet* flags, bool showUnnamed)
 void CFlagButton::RefreshCaption()
 {
     setText(m_flags ? Quorvane::ToQ(m_flags->NameList(m_showUnnamed)) : QString());
+    setToolTip(text());
+}
+
+QSize CFlagButton::sizeHint() const
+{
+    return QSize(120, QPushButton::sizeHint().height());
+}
+
+QSize CFlagButton::minimumSizeHint() const
+{
+    return QSize(60, QPushButton::minimumSizeHint().height());
 }
 
 void CFlagButton::OnClicked()

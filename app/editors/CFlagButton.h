@@ -15,6 +15,10 @@ public:
     Diku::FlagSet* Flags() const { return m_flags; }
     void RefreshCaption();
 
+    // A long caption is cut by the button rather than widening the dialog; its tool tip shows it whole.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     // The flag editor was confirmed: the set may have changed.
     void flagsEdited();

@@ -287,6 +287,7 @@ void SizeDescriptionBox(QPlainTextEdit* box, QDialog* dialog)
     const int x = QFontMetrics(font).horizontalAdvance(QStringLiteral("0123456789012345678"));
     const int w = (x * 73) / 19;
     box->setMinimumWidth(w + 25);
+    box->setMinimumHeight(QFontMetrics(font).lineSpacing() * 6 + 2 * box->frameWidth() + 8);
     box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     if (dialog && dialog->width() < w + 75)
         dialog->resize(w + 75, dialog->height());

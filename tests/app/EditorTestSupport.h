@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
@@ -90,4 +92,39 @@ inline DialogScript::Step Press(const char* button, std::function<void(QDialog&)
         Click(&d, button);
         return d.result();
     };
+}
+
+// Every visible label and button of the shown dialog is at least as large as its text needs and
+// lies inside the dialog.
+inline QStringList CutOffWidgets(QDialog& dialog)
+{
+    QStringList cut;
+    for (QWidget* w : dialog.findChildren<QWidget*>()) {
+        if (!w->isVisible() || (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w)))
+            continue;
+        const QRect r(w->mapTo(&dialog, QPoint(0, 0)), w->size());
+        if (w->width() < w->sizeHint().width() || !dialog.rect().contains(r))
+            cut << w->objectName();
+    }
+    return cut;
+}
+
+// The named widgets in the order Tab visits them, starting at the first.
+inline QStringList TabOrder(QDialog& dialog, const QStringList& names)
+{
+    QStringList chain;
+    QWidget* first = Child<QWidget>(&dialog, names.first().toLatin1().constData());
+    QWidget* w = first;
+    do {
+        if (names.contains(w->objectName()))
+            chain << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w && w != first);
+    return chain;
+}
+
+inline void SaveScreenshot(QDialog& dialog, const char* file)
+{
+    if (const QByteArray dir = qgetenv("QUORVANE_SCREENSHOTS"); !dir.isEmpty())
+        QVERIFY(dialog.grab().save(QString::fromLocal8Bit(dir) + "/" + file));
 }

@@ -7,6 +7,7 @@
 
 #include <sstream>
 
+#include "Diku/AreFile.h"
 #include "Diku/Mobile.h"
 #include "EditorTestSupport.h"
 #include "editors/CMobileEditor.h"
@@ -197,6 +198,24 @@ private slots:
         procs->setCurrentRow(0);
         emit procs->itemDoubleClicked(procs->item(0));
         QCOMPARE(procs->item(0)->text(), QStringLiteral("fido"));
+    }
+
+    void formShowsEverythingAndTabsInReadingOrder()
+    {
+        Diku::AreFile area;
+        QCOMPARE(area.Load(QUORVANE_EXAMPLES "/midgaard-lane.are"), 0);
+        CMobileEditor editor(*area.mobiles.Get(0), nullptr);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QCOMPARE(CutOffWidgets(editor), QStringList());
+        const QStringList order = {"vnumEdit", "nameEdit", "actionEdit", "viewEdit", "descEdit", "sexCombo",
+            "raceCombo", "positionCombo", "defaultPositionCombo", "levelEdit", "speedEdit", "thac0Edit",
+            "damageEdit", "armorClassEdit", "hitPointsEdit", "alignmentEdit", "goldEdit", "actsButton",
+            "affectsButton", "immunitiesButton", "resistancesButton", "susceptibilitiesButton", "soundEdit",
+            "distantSoundEdit", "procsList", "standardizeButton", "okButton", "cancelButton", "nextButton",
+            "prevButton"};
+        QCOMPARE(TabOrder(editor, order), order);
+        SaveScreenshot(editor, "mobile-editor.png");
     }
 
     void editHookDrivesTheMobileEditor()

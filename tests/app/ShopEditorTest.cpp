@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include "Diku/AreFile.h"
 #include "Diku/Shop.h"
 #include "EditorTestSupport.h"
 #include "editors/CShopEditor.h"
@@ -127,6 +128,24 @@ private slots:
         QCOMPARE(rec.notes.size(), size_t(1));
         QCOMPARE(rec.notes[0].second,
                  int(Diku::HintVnum) | Diku::ShopHintKeeperNoItem | Diku::ShopHintHours | Diku::ShopHintProducing);
+    }
+
+    void formShowsEverythingAndTabsInReadingOrder()
+    {
+        Diku::AreFile area;
+        QCOMPARE(area.Load(QUORVANE_EXAMPLES "/midgaard-lane.are"), 0);
+        CShopEditor editor(*area.shops.Get(0), nullptr);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QCOMPARE(CutOffWidgets(editor), QStringList());
+        const QStringList order = {"vnumEdit", "keeperEdit", "roomEdit", "keeperNoItemEdit", "sellerNoItemEdit",
+            "wrongTypeEdit", "keeperBrokeEdit", "sellerBrokeEdit", "tellBuyEdit", "tellSellEdit", "buyEdit",
+            "sellEdit", "ifBrokeCombo", "ifAttackedCombo", "trade0Combo", "trade1Combo", "trade2Combo",
+            "trade3Combo", "trade4Combo", "produce0Edit", "produce1Edit", "produce2Edit", "produce3Edit",
+            "produce4Edit", "open1Edit", "close1Edit", "open2Edit", "close2Edit", "okButton", "cancelButton",
+            "nextButton", "prevButton"};
+        QCOMPARE(TabOrder(editor, order), order);
+        SaveScreenshot(editor, "shop-editor.png");
     }
 
     void editHookDrivesTheShopEditor()

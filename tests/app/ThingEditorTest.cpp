@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QtTest>
 
+#include "Diku/AreFile.h"
 #include "Diku/Thing.h"
 #include "EditorTestSupport.h"
 #include "editors/CThingAffectEditor.h"
@@ -186,6 +187,22 @@ private slots:
         QCOMPARE(rec.notes[0].second,
                  int(Diku::HintName) | Diku::ThingHintCost | Diku::ThingHintValues | Diku::ThingHintType);
         QCOMPARE(thing.values[1], 9);
+    }
+
+    void formShowsEverythingAndTabsInReadingOrder()
+    {
+        Diku::AreFile area;
+        QCOMPARE(area.Load(QUORVANE_EXAMPLES "/midgaard-lane.are"), 0);
+        CThingEditor editor(*area.objects.Get(0), nullptr);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QCOMPARE(CutOffWidgets(editor), QStringList());
+        const QStringList order = {"vnumEdit", "nameEdit", "actionEdit", "viewEdit", "typeCombo", "levelEdit",
+            "weightEdit", "costEdit", "rentEdit", "value0Edit", "value1Edit", "value2Edit", "value3Edit",
+            "flagsButton", "wornButton", "restrictionsButton", "affectsList", "descsList", "procsList", "okButton",
+            "cancelButton", "nextButton", "prevButton"};
+        QCOMPARE(TabOrder(editor, order), order);
+        SaveScreenshot(editor, "object-editor.png");
     }
 
     void editHookDrivesTheObjectEditor()
