@@ -20,6 +20,9 @@ namespace Quorvane {
 
 namespace {
 
+// Marks the entry that shows a stored value from outside a list.
+constexpr int ExtraEntryRole = Qt::UserRole + 1;
+
 DialogRunner& Runner()
 {
     static DialogRunner runner;
@@ -230,11 +233,12 @@ void SelectEnumValue(QComboBox* combo, int value, const Diku::NameTable* table)
     if (index < 0) {
         // Only one extra entry at a time: the stored value the record came with.
         const int last = combo->count() - 1;
-        if (last >= 0 && combo->itemData(last).toInt() != last)
+        if (last >= 0 && combo->itemData(last, ExtraEntryRole).toBool())
             combo->removeItem(last);
         const QString text = table ? ToQ(Diku::EnumName(*table, value)) : QStringLiteral("Unnamed %1").arg(value);
         combo->addItem(text, value);
         index = combo->count() - 1;
+        combo->setItemData(index, true, ExtraEntryRole);
     }
     combo->setCurrentIndex(index);
 }

@@ -342,6 +342,31 @@ private slots:
         QCOMPARE(item.args[1], 7);
     }
 
+    void keysActWhileTheTreeHasFocus()
+    {
+        Zone zone = SampleZone();
+        CZoneEditor editor(zone, nullptr);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        CDragTreeCtl* tree = editor.Tree();
+        tree->setFocus();
+        tree->setCurrentItem(Entry(tree, 'M'));
+        QTest::keyClick(tree, Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(Shape(tree), QStringLiteral("M|  E|  G|M|  E|  G|O"));
+        tree->setCurrentItem(Entry(tree, 'O'));
+        QTest::keyClick(tree, Qt::Key_Delete);
+        QCOMPARE(Shape(tree), QStringLiteral("M|  E|  G|M|  E|  G"));
+        DialogScript script;
+        script.Then(Press("cancelButton"));
+        QTest::keyClick(tree, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(script.Runs(), 1);
+        // Away from the tree the same keys do nothing to the items.
+        auto* name = Child<QLineEdit>(&editor, "nameEdit");
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_Delete);
+        QCOMPARE(Shape(tree), QStringLiteral("M|  E|  G|M|  E|  G"));
+    }
+
     void writeBackIsOneChangeAndEditReturnsZero()
     {
         Quorvane::InstallEditors();
