@@ -122,10 +122,8 @@ void CMobileEditor::Finish(int result)
     m_copy.SetName(m_name);
     m_copy.damage = m_damage;
     m_copy.hitPoints = m_hitPoints;
-    // An empty sound stays empty: a line end alone would give the mobile a silent sound block.
-    const QString sound = m_ui->soundEdit->text(), distant = m_ui->distantSoundEdit->text();
-    m_copy.sound = sound.isEmpty() ? std::string() : DescriptionFromEdit(sound);
-    m_copy.distantSound = distant.isEmpty() ? std::string() : DescriptionFromEdit(distant);
+    m_copy.sound = DescriptionFromEdit(m_ui->soundEdit->text());
+    m_copy.distantSound = DescriptionFromEdit(m_ui->distantSoundEdit->text());
     m_copy.view = LineFromEdit(m_ui->viewEdit->text());
     m_copy.SetVnum(m_vnum);
     {

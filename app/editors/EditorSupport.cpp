@@ -262,6 +262,10 @@ QString DescriptionForEdit(const std::string& stored)
 
 std::string DescriptionFromEdit(const QString& shown)
 {
+    // An empty box stays empty: a lone line end is a present but blank text to the game (an exit
+    // or a sound that answers with an empty line), and a no-op OK would change the record.
+    if (shown.isEmpty())
+        return std::string();
     QString text = shown;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
@@ -275,6 +279,8 @@ QString LineForEdit(const std::string& stored)
 
 std::string LineFromEdit(const QString& shown)
 {
+    if (shown.isEmpty())
+        return std::string();
     QString text = shown;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));

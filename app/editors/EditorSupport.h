@@ -77,9 +77,9 @@ QStringList TableNames(const Diku::NameTable& table, int count = -1);
 
 // The description box: folded text in, folded text out, and its sizing to 73 fixed columns.
 QString DescriptionForEdit(const std::string& stored);      // unwrapped at 72, no final CR LF
-std::string DescriptionFromEdit(const QString& shown);      // wrapped at 72, ending in CR LF
+std::string DescriptionFromEdit(const QString& shown);      // wrapped at 72, ending in CR LF; empty stays empty
 QString LineForEdit(const std::string& stored);             // only the final CR LF removed
-std::string LineFromEdit(const QString& shown);             // only a final CR LF ensured
+std::string LineFromEdit(const QString& shown);             // only a final CR LF ensured; empty stays empty
 void SizeDescriptionBox(QPlainTextEdit* box, QDialog* dialog);
 
 } // namespace Quorvane

@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(room.exits[0].toRoom, 3002);
     }
 
-    void exitEditorKeepsADirectionOutsideTheList()
+    void exitEditorKeepsADirectionOutsideTheListAndAnEmptyDescription()
     {
         Diku::Exit exit;
         exit.direction = 7;
@@ -256,6 +256,13 @@ private slots:
         QCOMPARE(exit.direction, 7);
         QCOMPARE(exit.key, 3010);
         QCOMPARE(exit.description, std::string("A long way down.\r\n"));
+
+        // An emptied description stays empty rather than becoming a blank line.
+        CExitEditor again(exit, nullptr);
+        Child<QPlainTextEdit>(&again, "descEdit")->clear();
+        again.accept();
+        QCOMPARE(exit.description, std::string());
+        QCOMPARE(exit.direction, 7);
     }
 
     void newExtraDescWithoutKeywordsIsDropped()
