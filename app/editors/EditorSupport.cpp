@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPointer>
 
 #include "Diku/TextFormat.h"
 
@@ -36,12 +35,6 @@ MessageSink& Sink()
 }
 
 bool g_editorsSuperUser = false;
-
-// The platform's number fields accept blanks around the number and nothing else.
-QString Trimmed(const QString& text)
-{
-    return text.trimmed();
-}
 
 } // namespace
 
@@ -78,9 +71,10 @@ void ShowFieldMessage(QWidget* parent, const QString& text)
 void SetEditorsSuperUser(bool on) { g_editorsSuperUser = on; }
 bool EditorsSuperUser() { return g_editorsSuperUser; }
 
+// Number fields accept blanks around the number and nothing else.
 bool ParseInt(const QString& text, int& value)
 {
-    const QByteArray bytes = Trimmed(text).toLatin1();
+    const QByteArray bytes = text.trimmed().toLatin1();
     if (bytes.isEmpty())
         return false;
     const char* start = bytes.constData();
@@ -99,7 +93,7 @@ bool ParseInt(const QString& text, int& value)
 
 bool ParseUnsigned(const QString& text, int& value)
 {
-    const QByteArray bytes = Trimmed(text).toLatin1();
+    const QByteArray bytes = text.trimmed().toLatin1();
     if (bytes.isEmpty())
         return false;
     long long v = 0;
@@ -117,7 +111,7 @@ bool ParseUnsigned(const QString& text, int& value)
 
 bool ParseNumber(const QString& text, double& value)
 {
-    const QByteArray bytes = Trimmed(text).toLatin1();
+    const QByteArray bytes = text.trimmed().toLatin1();
     if (bytes.isEmpty())
         return false;
     char* end = nullptr;
