@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QtTest>
 
@@ -365,6 +366,32 @@ private slots:
         name->setFocus();
         QTest::keyClick(name, Qt::Key_Delete);
         QCOMPARE(Shape(tree), QStringLiteral("M|  E|  G|M|  E|  G"));
+    }
+
+    void rightClickOpensTheMenuWithoutSelecting()
+    {
+        Zone zone = SampleZone();
+        CZoneEditor editor(zone, nullptr);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        CDragTreeCtl* tree = editor.Tree();
+        QTreeWidgetItem* o = Entry(tree, 'O');
+        tree->setCurrentItem(o);
+        QTreeWidgetItem* m = Entry(tree, 'M');
+        QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, tree->visualItemRect(m).center());
+        QCOMPARE(tree->currentItem(), o);
+        QMenu* menu = nullptr;
+        for (QMenu* candidate : editor.findChildren<QMenu*>())
+            if (candidate->isVisible())
+                menu = candidate;
+        QVERIFY(menu);
+        QStringList texts;
+        for (QAction* a : menu->actions())
+            texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(texts, (QStringList{"Add &Sibling\tCtrl+A", "&Add Child\tCtrl+K", "-", "&Undo\tCtrl+Z", "-",
+                                     "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "C&lear\tDel", "-",
+                                     "&Edit...\tCtrl+E", "&Duplicate\tCtrl+D"}));
+        menu->close();
     }
 
     void writeBackIsOneChangeAndEditReturnsZero()
