@@ -94,6 +94,19 @@ void RenumberRooms(AreFile& area, RenumberMap& roomMap, RenumberMap& objectMap)
     }
 }
 
+// Rooms that keep their numbers still lock their doors with the area's objects.
+void FollowExitKeys(AreFile& area, RenumberMap& objectMap)
+{
+    for (int i = 0; i < area.rooms.Count(); ++i) {
+        Room* room = area.rooms.Get(i);
+        bool exitsChanged = false;
+        for (Exit& exit : room->exits)
+            exitsChanged |= Follow(exit.key, objectMap);
+        if (exitsChanged)
+            room->Changed(RoomHintExits);
+    }
+}
+
 void RenumberShops(AreFile& area, RenumberMap& mobileMap, RenumberMap& roomMap, RenumberMap& objectMap)
 {
     SuspendedSort suspended(area.shops);
@@ -184,6 +197,8 @@ bool Renumber(AreFile& area, int baseId, const RenumberSwitches& switches)
         RenumberObjects(area, objectMap);
     if (switches.doRooms)
         RenumberRooms(area, roomMap, objectMap);
+    else if (!objectMap.Empty())
+        FollowExitKeys(area, objectMap);
     if (switches.doShops)
         RenumberShops(area, mobileMap, roomMap, objectMap);
     if (switches.doZone)
