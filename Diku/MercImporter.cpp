@@ -140,7 +140,7 @@ const SpellMapping MercSpells[] = {
     {"general purpose", 205, 0},  {"high explosive ammo", 206, 0},
 };
 
-// Merc object types 1..26; 0 marks the types whose rule is more than a number.
+// Native type of each Merc object type 1..26; the corpse and fountain types have rules of their own.
 constexpr int CorpseRule = -1;
 constexpr int FountainRule = -2;
 const int MercObjectTypes[27] = {

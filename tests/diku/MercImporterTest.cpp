@@ -454,6 +454,8 @@ TEST(MercImport, DamagedInputIsReportedAndReadingResumes)
          "Shop (line 4): damaged record at line 4, kept as read; reading resumes at the next record\n"},
         {"damaged special", "#MOBILES\n" + MercMobile(1, "2", "0") + "#0\n#SPECIALS\nM x spec\nM 1 spec_ok\nS\n#$\n", 1, 0,
          0, 0, "Special (line 14): damaged line, left out\n"},
+        {"largest number twice", "#MOBILES\n" + MercMobile(INT_MAX, "2", "0") + MercMobile(INT_MAX, "2", "0") + "#0\n", 1,
+         0, 0, 0, "Mobile #2147483647 (line 12): its number is taken and no higher number is free; the record is left out\n"},
         {"empty file", "", 0, 0, 0, 0, ""},
         {"keywords only", "#MOBILES\n#OBJECTS\n#ROOMS\n#RESETS\n#SHOPS\n#SPECIALS\n#AREA", 0, 0, 0, 0, ""},
         {"a lone hash", "#MOBILES\n#\n" + MercMobile(7, "2", "0") + "#0\n#$\n", 0, 0, 0, 0, ""},
