@@ -64,7 +64,8 @@ TEST_F(ImportMercCommand, WritesTheImportedAreaAndItsMessages)
 {
     const CliRun run = ImportMerc({Hollow, "-o", File("hollow.are")});
     ASSERT_EQ(run.rc, 0) << run.err;
-    EXPECT_EQ(run.out, "imported 3 rooms, 3 mobiles, 5 objects, 1 shop, 1 zone from " + Hollow + "\nwrote 3 rooms, 3 mobiles, 5 objects, 1 shop, 1 zone to " + File("hollow.are") + "\n");
+    const std::string counts = "3 rooms, 3 mobiles, 5 objects, 1 shop, 1 zone";
+    EXPECT_EQ(run.out, "imported " + counts + " from " + Hollow + "\nwrote " + counts + " to " + File("hollow.are") + "\n");
     EXPECT_EQ(run.err, Hollow + ": Error: Z stray line\n");
 
     Diku::AreFile area;

@@ -302,7 +302,8 @@ TEST(MercImport, FlagFieldsJoinNumbersWithBars)
     };
     for (const Case& c : cases) {
         AreFile area;
-        const std::string messages = ImportText(area, "#MOBILES\n" + MercMobile(500, c.act, "0") + MercMobile(501, "2", "0") + "#0\n#$\n");
+        const std::string messages =
+            ImportText(area, "#MOBILES\n" + MercMobile(500, c.act, "0") + MercMobile(501, "2", "0") + "#0\n#$\n");
         ASSERT_EQ(area.mobiles.Count(), 2) << c.act;
         EXPECT_EQ(area.mobiles.Get(0)->actFlags.Value(), c.expected) << c.act;
         // A damaged record is reported and the record after it still read.
@@ -405,7 +406,8 @@ TEST(MercImport, ResetsGoToTheLastZoneAndAreDroppedWithoutOne)
 TEST(MercImport, SpecialsAttachToTheFirstMobileOfTheNumber)
 {
     AreFile area;
-    ImportText(area, "#MOBILES\n" + MercMobile(10, "2", "0") + "#0\n#SPECIALS\n* a comment M 10 spec_no\nM 10 spec_guard  * guard\nM 11 spec_lost\nS\n#$\n");
+    ImportText(area, "#MOBILES\n" + MercMobile(10, "2", "0") +
+                         "#0\n#SPECIALS\n* a comment M 10 spec_no\nM 10 spec_guard  * guard\nM 11 spec_lost\nS\n#$\n");
     ASSERT_EQ(area.mobiles.Count(), 1);
     EXPECT_EQ(area.mobiles.Get(0)->procs, std::vector<String>{"spec_guard"});
 }
@@ -448,11 +450,12 @@ TEST(MercImport, DamagedInputIsReportedAndReadingResumes)
          1, 0, "Room #99999999999 (line 2): the number is too large; the record is left out\n"},
         {"bars only in a room", "#ROOMS\n" + MercRoom(3, "||", 1) + MercRoom(4, "1", 1) + "#0\n#$\n", 0, 0, 2, 0,
          "Room #3 (line 2): damaged record at line 6, kept as read; reading resumes at the next record\n"},
-        {"damaged shop line", "#SHOPS\n 1 0 x 0 0 0 100 100 0 23\n 2 0 0 0 0 0 100 100 0 23\nabc\n 3 0 0 0 0 0 100 100 0 23\n0\n#$\n",
+        {"damaged shop line",
+         "#SHOPS\n 1 0 x 0 0 0 100 100 0 23\n 2 0 0 0 0 0 100 100 0 23\nabc\n 3 0 0 0 0 0 100 100 0 23\n0\n#$\n",
          0, 0, 0, 3,
          "Shop #1 (line 2): damaged record at line 2, kept as read; reading resumes at the next record\n"
          "Shop (line 4): damaged record at line 4, kept as read; reading resumes at the next record\n"},
-        {"damaged special", "#MOBILES\n" + MercMobile(1, "2", "0") + "#0\n#SPECIALS\nM x spec\nM 1 spec_ok\nS\n#$\n", 1, 0,
+        {"damaged special", "#MOBILES\n" + MercMobile(1, "2", "0") + "#0\n#SPECIALS\nM x guard\nM 1 spec_ok\nS\n#$\n", 1, 0,
          0, 0, "Special (line 14): damaged line, left out\n"},
         {"largest number twice", "#MOBILES\n" + MercMobile(INT_MAX, "2", "0") + MercMobile(INT_MAX, "2", "0") + "#0\n", 1,
          0, 0, 0, "Mobile #2147483647 (line 12): its number is taken and no higher number is free; the record is left out\n"},
