@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <map>
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
