@@ -12,11 +12,13 @@
 #include <cctype>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Diku/AreFile.h"
 #include "Diku/Diagnostics.h"
 #include "Diku/MercImporter.h"
+#include "Diku/Renumber.h"
 #include "Diku/TextReader.h"
 #include "cli/Cli.h"
 
@@ -151,4 +153,64 @@ TEST(MercCorpus, CommandLineImportWritesWhatConvertKeeps)
     ASSERT_TRUE(Diku::TextReader::ReadFile(converted, b));
     EXPECT_EQ(a, b);
     fs::remove_all(dir);
+}
+
+// Renumbering real areas: every exit and every reset command that named a record of the area
+// names the same record afterwards; everything else keeps its number.
+TEST(MercCorpus, RenumberingKeepsEveryReferenceOnItsRecord)
+{
+    const char* root = std::getenv("QUORVANE_CORPUS");
+    if (!root || !*root)
+        GTEST_SKIP() << "QUORVANE_CORPUS is not set";
+    for (const auto& entry : fs::directory_iterator(fs::path(root) / "merc")) {
+        SCOPED_TRACE(entry.path().filename().string());
+        Diku::AreFile area;
+        {
+            Diku::DiagnosticCapture quiet;
+            Diku::MercImporter::Instance().Import(entry.path().string(), area);
+        }
+        // Where each old number was, so that the record can be found again after renumbering.
+        auto positions = [](const Diku::DikuFileBase& file) {
+            std::unordered_map<int, int> at;
+            for (int i = 0; i < file.Count(); ++i)
+                at.emplace(file.At(i)->GetVnum(), i);
+            return at;
+        };
+        const auto roomAt = positions(area.rooms), mobileAt = positions(area.mobiles),
+                   objectAt = positions(area.objects);
+        auto expected = [](const std::unordered_map<int, int>& at, const Diku::DikuFileBase& file, int old) {
+            auto it = at.find(old);
+            return it == at.end() ? old : file.At(it->second)->GetVnum();
+        };
+
+        std::vector<int> exitTargets;
+        for (int i = 0; i < area.rooms.Count(); ++i)
+            for (const Diku::Exit& exit : area.rooms.Get(i)->exits)
+                exitTargets.push_back(exit.toRoom);
+        std::vector<Diku::ZoneItem> items;
+        if (area.zones.Count() > 0)
+            items = area.zones.Get(0)->items;
+
+        ASSERT_TRUE(Diku::Renumber(area, 1));
+
+        std::size_t e = 0;
+        for (int i = 0; i < area.rooms.Count(); ++i) {
+            ASSERT_EQ(area.rooms.At(i)->GetVnum(), i + 1);
+            for (const Diku::Exit& exit : area.rooms.Get(i)->exits)
+                EXPECT_EQ(exit.toRoom, expected(roomAt, area.rooms, exitTargets[e++]));
+        }
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            const Diku::ZoneItem& before = items[k];
+            const Diku::ZoneItem& after = area.zones.Get(0)->items[k];
+            if (before.letter == 'M') {
+                EXPECT_EQ(after.args[1], expected(mobileAt, area.mobiles, before.args[1]));
+                EXPECT_EQ(after.args[3], expected(roomAt, area.rooms, before.args[3]));
+            } else if (before.letter == 'O') {
+                EXPECT_EQ(after.args[1], expected(objectAt, area.objects, before.args[1]));
+                EXPECT_EQ(after.args[3], expected(roomAt, area.rooms, before.args[3]));
+            } else if (before.letter == 'D') {
+                EXPECT_EQ(after.args[1], expected(roomAt, area.rooms, before.args[1]));
+            }
+        }
+    }
 }
