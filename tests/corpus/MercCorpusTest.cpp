@@ -1,5 +1,6 @@
 // Real Merc 2.2 area files: every record of their sections is imported, the import reports
-// nothing, and the written area reads back to the same records and saves to the same bytes.
+// nothing, the written area reads back to the same records and saves to the same bytes, and
+// renumbering the imported area keeps its references.
 
 #include <gtest/gtest.h>
 
