@@ -1,6 +1,7 @@
 #include "Diku/DikuFile.h"
 
 #include <cctype>
+#include <iterator>
 #include <sstream>
 
 #include "Diku/Diagnostics.h"
@@ -153,6 +154,10 @@ void DikuFileBase::Resort()
 
 void DikuFileBase::ReadRecords(TextReader& in)
 {
+    // With nobody watching, records are gathered and merged in once: a file written in
+    // descending order would otherwise cost one shift of the whole list per record.
+    const bool bulk = ClientCount() == 0 && !unsorted;
+    std::vector<std::unique_ptr<DikuItem>> gathered;
     while (in.Good()) {
         char c;
         if (!in.SkipBlanks())
@@ -164,7 +169,11 @@ void DikuFileBase::ReadRecords(TextReader& in)
             if (next >= '0' && next <= '9') {
                 std::unique_ptr<DikuItem> item = MakeItem();
                 item->Read(in);
-                DikuItem* added = Add(std::move(item));
+                DikuItem* added = item.get();
+                if (bulk)
+                    gathered.push_back(std::move(item));
+                else
+                    Add(std::move(item));
                 if (in.Failed()) {
                     std::string kind = KindName();
                     kind[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(kind[0])));
@@ -196,6 +205,22 @@ void DikuFileBase::ReadRecords(TextReader& in)
             break;
         in.Clear();
     }
+    if (gathered.empty())
+        return;
+    // Same order as adding one by one: by number, and records with equal numbers after those
+    // already present, in the order read.
+    auto byVnum = [](const std::unique_ptr<DikuItem>& a, const std::unique_ptr<DikuItem>& b) {
+        return a->GetVnum() < b->GetVnum();
+    };
+    std::stable_sort(gathered.begin(), gathered.end(), byVnum);
+    for (const auto& item : gathered)
+        Watch(item.get());
+    std::vector<std::unique_ptr<DikuItem>> merged;
+    merged.reserve(records.size() + gathered.size());
+    std::merge(std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()),
+               std::make_move_iterator(gathered.begin()), std::make_move_iterator(gathered.end()),
+               std::back_inserter(merged), byVnum);
+    records = std::move(merged);
 }
 
 int DikuFileBase::Load(const std::string& path)

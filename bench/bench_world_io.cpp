@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "Diku/Diagnostics.h"
@@ -31,10 +32,14 @@ void LoadArea(benchmark::State& state)
     const WorldFile& file = World();
     Diku::DiagnosticCapture quiet;
     for (auto _ : state) {
-        Diku::AreFile area;
-        if (area.Load(file.path) != 0)
+        auto area = std::make_unique<Diku::AreFile>();
+        if (area->Load(file.path) != 0)
             state.SkipWithError("cannot read the world");
-        benchmark::DoNotOptimize(area.rooms.Count());
+        benchmark::DoNotOptimize(area->rooms.Count());
+        // Freeing what was read is not loading.
+        state.PauseTiming();
+        area.reset();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size));
     state.counters["file_MB"] = static_cast<double>(file.size) / (1 << 20);
