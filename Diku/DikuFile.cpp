@@ -41,10 +41,14 @@ int DikuFileBase::IndexOf(const DikuItem* item) const
             if (it->get() == item)
                 return static_cast<int>(it - records.begin());
     }
-    // A record whose number changed while sorting was suspended, or a file out of order.
+    // A record whose number changed while sorting was suspended, or a file out of order. Walks
+    // through such a file (renumbering, re-sorting) ask for the neighbours of the last one found.
+    for (const std::size_t guess : {lastFound, lastFound + 1, lastFound - 1})
+        if (guess < records.size() && records[guess].get() == item)
+            return static_cast<int>(lastFound = guess);
     for (std::size_t i = 0; i < records.size(); ++i)
         if (records[i].get() == item)
-            return static_cast<int>(i);
+            return static_cast<int>(lastFound = i);
     return -1;
 }
 
