@@ -12,17 +12,9 @@
 
 #include "CommandTable.h"
 #include "Commands.h"
-
-// The record editors bring the new exit dialog; until they are part of the build, the map has its own.
-#if __has_include("editors/CNewExitDialog.h")
-#include "editors/CNewExitDialog.h"
-using NewExitDialog = ::CNewExitDialog;
-#else
-#include "CNewExitDialog.h"
-using NewExitDialog = Quorvane::CNewExitDialog;
-#endif
 #include "Diku/AreFile.h"
 #include "ModelText.h"
+#include "editors/CNewExitDialog.h"
 
 namespace Quorvane {
 
@@ -49,7 +41,7 @@ MapRect Around(MapPoint a, MapPoint b, int margin)
 CMapView::LinkHook& LinkHookRef()
 {
     static CMapView::LinkHook hook = [](Room& source, Room& destination, QWidget* parent) {
-        NewExitDialog dialog(source, destination, parent);
+        ::CNewExitDialog dialog(source, destination, parent);
         dialog.exec();
     };
     return hook;

@@ -9,18 +9,14 @@
 #include <QVBoxLayout>
 
 #include "Diku/AreFile.h"
-
-#if __has_include("Diku/Renumber.h")
 #include "Diku/Renumber.h"
-#define QUORVANE_HAVE_RENUMBER 1
-#endif
 
 namespace Quorvane {
 
 namespace {
 
-constexpr int MinBase = 1;
-constexpr int MaxBase = 60000;
+constexpr int MinBase = Diku::RenumberBaseMin;
+constexpr int MaxBase = Diku::RenumberBaseMax;
 
 CRenumDialog::MessageHook& MessageHookRef()
 {
@@ -32,7 +28,6 @@ CRenumDialog::MessageHook& MessageHookRef()
 
 void RenumberArea(Diku::AreFile& area, const RenumberChoice& choice)
 {
-#ifdef QUORVANE_HAVE_RENUMBER
     Diku::RenumberSwitches switches;
     switches.doMobiles = choice.doMobiles;
     switches.doRooms = choice.doRooms;
@@ -40,10 +35,6 @@ void RenumberArea(Diku::AreFile& area, const RenumberChoice& choice)
     switches.doThings = choice.doThings;
     switches.doZone = choice.doZone;
     Diku::Renumber(area, choice.baseId, switches);
-#else
-    Q_UNUSED(area);
-    Q_UNUSED(choice);
-#endif
 }
 
 CRenumDialog::RenumberFunction& RenumberRef()

@@ -16,10 +16,6 @@
 #include "CRenumDialog.h"
 #include "Commands.h"
 
-#if __has_include("Diku/Renumber.h")
-#define HAVE_RENUMBER 1
-#endif
-
 using namespace Quorvane;
 
 namespace {
@@ -234,13 +230,9 @@ private slots:
             dialog->accept();
         });
         QVERIFY(view.RunCommand(ID_EDIT_RENUMBER));
-#ifdef HAVE_RENUMBER
         QCOMPARE(Texts(view, AreaTreeModel::RoomsBranch), QStringList({"3000 - A", "3001 - B", "3002 - C"}));
         QCOMPARE(r100->exits[0].toRoom, 3001);
         QVERIFY(doc.IsModified());
-#else
-        QSKIP("renumbering is not part of this build");
-#endif
     }
 
     void deletingARoomFromTheTreeClearsTheMapSelection()

@@ -1,16 +1,10 @@
-// The room map and the new exit dialog, driven with the mouse under the offscreen platform.
+// The room map, driven with the mouse under the offscreen platform.
 
-#include <QComboBox>
 #include <QScrollBar>
-#include <QLineEdit>
 #include <QtTest>
 
 #include "CAreaDoc.h"
 #include "CMapView.h"
-#if __has_include("CNewExitDialog.h")
-#include "CNewExitDialog.h"
-#define HAVE_MAP_EXIT_DIALOG 1
-#endif
 #include "Commands.h"
 
 using namespace Quorvane;
@@ -254,50 +248,6 @@ private slots:
         // A room box's outline is black, its inside white.
         QCOMPARE(image.pixelColor(100, 320), QColor(Qt::black));
         QCOMPARE(image.pixelColor(110, 305), QColor(Qt::white));
-    }
-
-    void newExitDialogGuessesDirectionsAndLinksBothWays()
-    {
-#ifndef HAVE_MAP_EXIT_DIALOG
-        QSKIP("the new exit dialog comes with the record editors");
-#else
-        Diku::AreFile area;
-        Room* a = AddRoom(area, 10);
-        Room* b = AddRoom(area, 11);
-        a->SetLayout(1, 100, 150, 100, 150);
-        b->SetLayout(1, 120, 170, 300, 350);  // right of a and slightly below
-        AddExit(a, 1, 99, "An old exit.");
-
-        CNewExitDialog dialog(*a, *b);
-        QCOMPARE(dialog.SourceDirection()->currentIndex(), 1);
-        QCOMPARE(dialog.DestinationDirection()->currentIndex(), 3);
-        dialog.SourceKeywords()->setText("door");
-        dialog.DestinationKeywords()->setText("gate");
-        dialog.KeyEdit()->setText("42");
-        dialog.SetFlags(0x3);
-        dialog.accept();
-
-        QCOMPARE(a->exits.size(), std::size_t(1));  // the east exit was replaced
-        QCOMPARE(a->exits[0].toRoom, 11);
-        QCOMPARE(a->exits[0].keywords, std::string("door"));
-        QCOMPARE(a->exits[0].description, std::string());
-        QCOMPARE(a->exits[0].key, 42);
-        QCOMPARE(a->exits[0].flags.Value(), 0x3u);
-        QCOMPARE(b->exits.size(), std::size_t(1));
-        QCOMPARE(b->exits[0].direction, 3);
-        QCOMPARE(b->exits[0].toRoom, 10);
-        QCOMPARE(b->exits[0].keywords, std::string("gate"));
-
-        const struct {
-            QPoint offset;
-            int toward;
-        } guesses[] = {{{0, -300}, 0}, {{0, 300}, 2}, {{-300, 20}, 3}, {{100, 100}, 1}};
-        for (const auto& g : guesses) {
-            Room there;
-            there.SetLayout(1, 100 + g.offset.y(), 150 + g.offset.y(), 100 + g.offset.x(), 150 + g.offset.x());
-            QCOMPARE(CNewExitDialog::GuessDirection(*a, there), g.toward);
-        }
-#endif
     }
 };
 
