@@ -1,6 +1,9 @@
 // The room map, driven with the mouse under the offscreen platform.
 
+#include <QApplication>
+#include <QDialog>
 #include <QScrollBar>
+#include <QTimer>
 #include <QtTest>
 
 #include "CAreaDoc.h"
@@ -118,6 +121,31 @@ private slots:
         QTest::mouseRelease(vp, Qt::LeftButton, Qt::ControlModifier, Center(area.b) + QPoint(3, 3));
         QCOMPARE(links.size(), 1);
         CMapView::SetLinkHook(previous);
+    }
+
+    void linkGestureAddsExitsBothWaysThroughTheDialog()
+    {
+        ExampleArea area;
+        QVERIFY(QTest::qWaitForWindowExposed(&area.map));
+        QWidget* vp = area.map.viewport();
+        QString title;
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                title = dialog->windowTitle();
+                dialog->accept();
+            }
+        });
+        QTest::mousePress(vp, Qt::LeftButton, Qt::ControlModifier, Center(area.c));
+        QTest::mouseRelease(vp, Qt::LeftButton, Qt::ControlModifier, Center(area.a));
+        QCOMPARE(title, QString("New Exit"));
+        // Room 1 lies as far left of room 3 as below it: a tie goes to west, and back east. Room 1's
+        // east exit to room 2 is replaced.
+        QCOMPARE(area.c->exits.size(), std::size_t(1));
+        QCOMPARE(area.c->exits[0].direction, 3);
+        QCOMPARE(area.c->exits[0].toRoom, 1);
+        QCOMPARE(area.a->exits.size(), std::size_t(1));
+        QCOMPARE(area.a->exits.back().direction, 1);
+        QCOMPARE(area.a->exits.back().toRoom, 3);
     }
 
     void draggingTheSelectionFrameMovesTheRoom()
