@@ -14,11 +14,8 @@
 #include "DocumentTypes.h"
 #include "editors/Editors.h"
 
-#if __has_include("Diku/MercImporter.h")
 #include "Diku/AreFile.h"
 #include "Diku/MercImporter.h"
-#define QUORVANE_HAVE_MERC_IMPORT 1
-#endif
 
 bool g_superUser = false;
 
@@ -128,19 +125,16 @@ void CQuorvane::OnImport()
         return;
     QString problems;
     if (Diku::AreFile* area = doc->AreaFile()) {
-#ifdef QUORVANE_HAVE_MERC_IMPORT
         Diku::DiagnosticCapture capture;
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         Diku::MercImporter::Instance().Import(path.toStdString(), *area);
         QGuiApplication::restoreOverrideCursor();
         problems = QString::fromLatin1(capture.Text().c_str());
-#else
-        (void)area;
-        problems = tr("The Merc importer is not part of this build.\n");
-#endif
     }
     if (!doc->Frames().isEmpty())
         m_manager->InitialUpdateFrame(static_cast<DocumentWindow*>(doc->Frames().front()));
+    // The imported records exist nowhere else yet: closing the window must ask to save them.
+    doc->SetModifiedFlag(true);
     if (!problems.isEmpty() && m_manager->Hooks().showProblems)
         m_manager->Hooks().showProblems(QFileInfo(path).fileName(), problems);
 }

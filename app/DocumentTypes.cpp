@@ -1,5 +1,6 @@
 #include "DocumentTypes.h"
 
+#include "CAreaDoc.h"
 #include "CChildFrame.h"
 #include "CDikuDoc.h"
 #include "CDikuView.h"
@@ -7,10 +8,6 @@
 #include "Commands.h"
 #include "DocumentManager.h"
 
-#if __has_include("CAreaDoc.h") && __has_include("CAreaSplitter.h")
-#include "CAreaDoc.h"
-#define QUORVANE_HAVE_AREA_DOCUMENT 1
-#endif
 
 namespace Quorvane {
 
@@ -36,9 +33,7 @@ std::unique_ptr<DocumentType> ListType(int id, const char* docString)
 
 void RegisterDocumentTypes(DocumentManager& manager)
 {
-#ifdef QUORVANE_HAVE_AREA_DOCUMENT
     manager.AddDocumentType(CAreaDoc::MakeType());
-#endif
     manager.AddDocumentType(std::make_unique<DocumentType>(
         132, QStringLiteral("\nRooms\nRooms\nQuorvane Room Files (*.wld)\n.wld\nQuorvaneRoomFile\nQuorvane Room File"),
         [] { return std::make_unique<CRoomsDoc>(); },

@@ -79,9 +79,9 @@ void ShellTest::importMakesAnUntitledArea()
     QCOMPARE(doc->Title(), QString("Area1"));
     QVERIFY(doc->PathName().isEmpty());
     QCOMPARE(doc->Frames().size(), 1);
-#if __has_include("Diku/MercImporter.h")
     QVERIFY(doc->AreaFile()->rooms.Count() > 0);
-#endif
+    // The import exists only in memory: closing it asks to save.
+    QVERIFY(doc->IsModified());
     // Save has no name to use: it asks for one.
     ed.savePath.clear();
     ed.Activate(doc);
