@@ -13,14 +13,22 @@ void WriteTildeText(const std::string& text, std::ostream& out)
 {
     std::string buf;
     buf.reserve(text.size() + 2);
+    // Every other byte goes out as it is, a zero byte too: stopping there would lose the rest.
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == '\0')
-            break;
         if (c == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            buf.push_back('\n');
+            // CR LF is a line end, and so are CRs right before one: on disk they would read as
+            // part of it. Any other CR is an ordinary character; written as a line end it could
+            // make a "~" before it end the text and shift every field after it.
+            std::size_t j = i + 1;
+            while (j < text.size() && text[j] == '\r')
+                ++j;
+            if (j < text.size() && text[j] == '\n') {
+                buf.push_back('\n');
+                i = j;
+            } else {
+                buf.push_back('\r');
+            }
         } else {
             buf.push_back(c);
         }

@@ -30,8 +30,16 @@ std::string TextReader::Normalize(std::string_view raw)
         const char c = raw[i];
         if (c == 26)
             break;
-        if (c == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')
-            continue;
+        // CR LF is a line end; CRs piled up before it too, since no writer could give them back.
+        if (c == '\r') {
+            std::size_t j = i + 1;
+            while (j < raw.size() && raw[j] == '\r')
+                ++j;
+            if (j < raw.size() && raw[j] == '\n') {
+                i = j - 1;
+                continue;
+            }
+        }
         out.push_back(c);
     }
     return out;
