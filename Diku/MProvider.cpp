@@ -90,7 +90,7 @@ MClient::~MClient()
 {
     if (!providers)
         return;
-    const std::vector<MProvider*> list = *providers;
+    const std::vector<MProvider*> list(providers->begin(), providers->end());
     for (MProvider* p : list)
         p->RemoveClient(this);
     providers.reset();
@@ -101,8 +101,8 @@ void MClient::Watch(MProvider* p)
     if (!p || IsWatching(p))
         return;
     if (!providers)
-        providers = std::make_unique<std::vector<MProvider*>>();
-    providers->push_back(p);
+        providers = std::make_unique<std::unordered_set<MProvider*>>();
+    providers->insert(p);
     p->AddClient(this);
 }
 
@@ -116,16 +116,14 @@ void MClient::Unwatch(MProvider* p)
 
 bool MClient::IsWatching(const MProvider* p) const
 {
-    return providers && std::find(providers->begin(), providers->end(), p) != providers->end();
+    return providers && providers->count(const_cast<MProvider*>(p)) != 0;
 }
 
 void MClient::ForgetProvider(MProvider* p)
 {
     if (!providers)
         return;
-    auto it = std::find(providers->begin(), providers->end(), p);
-    if (it != providers->end())
-        providers->erase(it);
+    providers->erase(p);
     if (providers->empty())
         providers.reset();
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace Diku {
@@ -77,7 +78,8 @@ public:
 private:
     friend class MProvider;
     void ForgetProvider(MProvider* p);
-    std::unique_ptr<std::vector<MProvider*>> providers;
+    // A file watches every record it holds: membership must not cost a walk through them all.
+    std::unique_ptr<std::unordered_set<MProvider*>> providers;
 };
 
 } // namespace Diku

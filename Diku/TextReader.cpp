@@ -1,6 +1,7 @@
 #include "Diku/TextReader.h"
 
-#include <cerrno>
+#include <charconv>
+#include <system_error>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -106,6 +107,7 @@ void TextReader::SkipSpaces()
 
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 } // namespace
 
 bool TextReader::ReadInt(std::int32_t& value)
@@ -207,14 +209,19 @@ bool TextReader::ReadDouble(double& value)
         failed = true;
         return false;
     }
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(token.c_str(), &end);
-    if (end == token.c_str() || errno == ERANGE) {
+    // from_chars ignores the C locale, which a desktop toolkit may switch to one with a decimal comma.
+    const char* first = token.data();
+    const char* last = token.data() + token.size();
+    const bool plus = *first == '+';
+    if (plus)
+        ++first;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(first, last, v);
+    if (ec != std::errc() || (plus && first < last && *first == '-')) {
         failed = true;
         return false;
     }
-    pos += static_cast<std::size_t>(end - token.c_str());
+    pos += static_cast<std::size_t>(end - token.data());
     value = v;
     return true;
 }
@@ -337,7 +344,9 @@ void TextReader::SkipToRecordHead()
     }
     while (p < text.size()) {
         const char c = text[p];
-        if (c == '$' || (c == '#' && p + 1 < text.size() && IsDigit(text[p + 1])))
+        // A record head, the end mark, or an area section keyword ("#OBJECTS", "#EOF"), which
+        // the area reader must still see.
+        if (c == '$' || (c == '#' && p + 1 < text.size() && (IsDigit(text[p + 1]) || IsUpper(text[p + 1]))))
             break;
         const std::size_t nl = text.find('\n', p);
         p = nl == std::string::npos ? text.size() : nl + 1;

@@ -49,7 +49,8 @@ public:
     void SkipSpaces();
     std::string ReadTildeText(bool tildeAnywhere = false);
 
-    // Resumes after a damaged record: at the next line that begins with "#" and a digit or with "$".
+    // Resumes after a damaged record: at the next line that begins with "#" and a digit, with "$", or
+    // with an area section keyword ("#" and a capital letter).
     void SkipToRecordHead();
 
     std::size_t Pos() const { return pos; }

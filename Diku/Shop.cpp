@@ -1,0 +1,110 @@
+#include "Diku/Shop.h"
+
+#include <locale>
+#include <sstream>
+
+#include "Diku/TextFormat.h"
+#include "Diku/TextReader.h"
+
+namespace Diku {
+
+Shop& Shop::operator=(const Shop& o)
+{
+    if (this == &o)
+        return *this;
+    UpdateScope update(*this);
+    DikuItem::operator=(o);
+    auto take = [this](auto& mine, const auto& theirs, int hint) {
+        if (!(mine == theirs)) {
+            mine = theirs;
+            Changed(hint);
+        }
+    };
+    take(keeper, o.keeper, ShopHintKeeper);
+    take(room, o.room, ShopHintRoom);
+    take(producing, o.producing, ShopHintProducing);
+    take(trades, o.trades, ShopHintTrades);
+    take(buyProfit, o.buyProfit, ShopHintBuyProfit);
+    take(sellProfit, o.sellProfit, ShopHintSellProfit);
+    take(ifBroke, o.ifBroke, ShopHintIfBroke);
+    take(ifAttacked, o.ifAttacked, ShopHintIfAttacked);
+    if (open1 != o.open1 || close1 != o.close1 || open2 != o.open2 || close2 != o.close2) {
+        open1 = o.open1;
+        close1 = o.close1;
+        open2 = o.open2;
+        close2 = o.close2;
+        Changed(ShopHintHours);
+    }
+    withWho = o.withWho;
+    take(keeperNoItem, o.keeperNoItem, ShopHintKeeperNoItem);
+    take(sellerNoItem, o.sellerNoItem, ShopHintSellerNoItem);
+    take(sellerBroke, o.sellerBroke, ShopHintSellerBroke);
+    take(keeperBroke, o.keeperBroke, ShopHintKeeperBroke);
+    take(wrongType, o.wrongType, ShopHintWrongType);
+    take(tellSell, o.tellSell, ShopHintTellSell);
+    take(tellBuy, o.tellBuy, ShopHintTellBuy);
+    return *this;
+}
+
+namespace {
+// As a default stream writes a double (six significant digits, shortest form), whatever
+// locale or precision the target stream carries.
+std::string Factor(double v)
+{
+    std::ostringstream s;
+    s.imbue(std::locale::classic());
+    s << v;
+    return s.str();
+}
+} // namespace
+
+void Shop::Write(std::ostream& out) const
+{
+    out << '#' << vnum << '\n';
+    for (int p : producing)
+        out << p << '\n';
+    out << Factor(buyProfit) << '\n' << Factor(sellProfit) << '\n';
+    for (const EnumValue& t : trades)
+        out << t.Value() << '\n';
+    WriteTildeText(keeperNoItem, out);
+    WriteTildeText(sellerNoItem, out);
+    WriteTildeText(wrongType, out);
+    WriteTildeText(sellerBroke, out);
+    WriteTildeText(keeperBroke, out);
+    WriteTildeText(tellBuy, out);
+    WriteTildeText(tellSell, out);
+    for (int v : {ifBroke, ifAttacked, keeper, withWho, room, open1, close1, open2, close2})
+        out << v << '\n';
+}
+
+void Shop::Read(TextReader& in)
+{
+    UpdateScope update(*this, UpdateScope::Cancel);
+    std::string head;
+    in.ReadLine(head);
+    vnum = LeadingInt(head);
+    name.clear();
+    for (int& p : producing)
+        in.ReadInt(p);
+    in.ReadDouble(buyProfit);
+    in.ReadDouble(sellProfit);
+    for (EnumValue& t : trades) {
+        int v = 0;
+        if (in.ReadInt(v))
+            t = v;
+    }
+    if (in.Failed())
+        return;
+    in.SkipLine();
+    keeperNoItem = in.ReadTildeText();
+    sellerNoItem = in.ReadTildeText();
+    wrongType = in.ReadTildeText();
+    sellerBroke = in.ReadTildeText();
+    keeperBroke = in.ReadTildeText();
+    tellBuy = in.ReadTildeText();
+    tellSell = in.ReadTildeText();
+    for (int* v : {&ifBroke, &ifAttacked, &keeper, &withWho, &room, &open1, &close1, &open2, &close2})
+        in.ReadInt(*v);
+}
+
+} // namespace Diku

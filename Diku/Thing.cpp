@@ -1,0 +1,229 @@
+#include "Diku/Thing.h"
+
+#include <cstdio>
+
+#include "Diku/Diagnostics.h"
+#include "Diku/TextFormat.h"
+#include "Diku/TextReader.h"
+
+namespace Diku {
+
+std::string ThingAffect::Text() const
+{
+    if (IsEmpty())
+        return ">>Empty<<";
+    if (const char* name = ApplyNames.At(location))
+        return std::string("Affects ") + name + " by " + std::to_string(modifier);
+    return "Affects Location " + std::to_string(location) + " by " + std::to_string(modifier);
+}
+
+// A copy is a new prototype: it is worn by nobody.
+Thing::Thing(const Thing& o)
+    : DikuItem(o), view(o.view), action(o.action), use(o.use), type(o.type), wearFlags(o.wearFlags),
+      extraFlags(o.extraFlags), restrictionFlags(o.restrictionFlags), weight(o.weight), cost(o.cost), rent(o.rent),
+      values(o.values), level(o.level), affects(o.affects), extraDescs(o.extraDescs), procs(o.procs)
+{
+}
+
+Thing& Thing::operator=(const Thing& o)
+{
+    if (this == &o)
+        return *this;
+    UpdateScope update(*this);
+    DikuItem::operator=(o);
+    auto take = [this](auto& mine, const auto& theirs, int hint) {
+        if (!(mine == theirs)) {
+            mine = theirs;
+            Changed(hint);
+        }
+    };
+    take(view, o.view, ThingHintView);
+    take(action, o.action, ThingHintAction);
+    take(use, o.use, ThingHintUse);
+    take(type, o.type, ThingHintType);
+    take(wearFlags, o.wearFlags, ThingHintWearFlags);
+    take(extraFlags, o.extraFlags, ThingHintExtraFlags);
+    take(restrictionFlags, o.restrictionFlags, ThingHintRestrictionFlags);
+    take(weight, o.weight, ThingHintWeight);
+    take(cost, o.cost, ThingHintCost);
+    take(rent, o.rent, ThingHintRent);
+    take(values, o.values, ThingHintValues);
+    take(level, o.level, ThingHintLevel);
+    take(affects, o.affects, ThingHintAffects);
+    take(extraDescs, o.extraDescs, ThingHintExtraDescs);
+    take(procs, o.procs, ThingHintProcs);
+    return *this;
+}
+
+void Thing::SetAction(const std::string& t)
+{
+    if (t != action) {
+        action = t;
+        Changed(ThingHintAction);
+    }
+}
+
+void Thing::SetView(const std::string& t)
+{
+    if (t != view) {
+        view = t;
+        Changed(ThingHintView);
+    }
+}
+
+void Thing::SetUse(const std::string& t)
+{
+    if (t != use) {
+        use = t;
+        Changed(ThingHintUse);
+    }
+}
+
+void Thing::SetValue(int index, int value)
+{
+    if (index < 0 || index >= static_cast<int>(values.size()))
+        return;
+    if (values[static_cast<std::size_t>(index)] != value) {
+        values[static_cast<std::size_t>(index)] = value;
+        Changed(ThingHintValues);
+    }
+}
+
+int Thing::GetValue(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(values.size()))
+        return 0;
+    return values[static_cast<std::size_t>(index)];
+}
+
+std::string Thing::Describe(int key) const
+{
+    switch (key) {
+    case Short:
+        return action;
+    case Long:
+    case Description:
+        return view;
+    default:
+        return DikuItem::Describe(key);
+    }
+}
+
+void Thing::Write(std::ostream& out) const
+{
+    out << '#' << vnum << '\n';
+    WriteTildeText(name, out);
+    WriteTildeText(action, out);
+    WriteTildeText(view, out);
+    WriteTildeText(use, out);
+    out << type.Value() << ' ' << extraFlags.Value() << ' ' << wearFlags.Value() << ' ' << restrictionFlags.Value()
+        << '\n';
+    out << values[0] << ' ' << values[1] << ' ' << values[2] << ' ' << values[3] << '\n';
+    out << weight << ' ' << cost << ' ' << rent << '\n';
+    for (const ThingAffect& a : affects)
+        if (!a.IsEmpty())
+            out << "A\n" << a.location << ' ' << a.modifier << '\n';
+    for (const ExtraDesc& x : extraDescs)
+        if (!x.keywords.empty())
+            x.Write(out);
+    for (const String& p : procs)
+        out << "P\n" << p << '\n';
+    if (level != 0)
+        out << "L\n" << level << '\n';
+}
+
+namespace {
+void ReadFlagWord(TextReader& in, FlagSet& f)
+{
+    std::uint32_t v = 0;
+    if (in.ReadFlags(v))
+        f = v;
+}
+void ReadEnum(TextReader& in, EnumValue& e)
+{
+    int v = 0;
+    if (in.ReadInt(v))
+        e = v;
+}
+} // namespace
+
+void Thing::Read(TextReader& in)
+{
+    UpdateScope update(*this, UpdateScope::Cancel);
+    std::string head;
+    in.ReadLine(head);
+    vnum = LeadingInt(head);
+    name = in.ReadTildeText();
+    action = in.ReadTildeText();
+    view = in.ReadTildeText();
+    use = in.ReadTildeText();
+    ReadEnum(in, type);
+    ReadFlagWord(in, extraFlags);
+    ReadFlagWord(in, wearFlags);
+    ReadFlagWord(in, restrictionFlags);
+    for (int& v : values)
+        in.ReadInt(v);
+    in.ReadInt(weight);
+    in.ReadInt(cost);
+    in.ReadInt(rent);
+    if (in.Failed())
+        return;
+    in.SkipLine();
+
+    procs.clear();
+    affects.clear();
+    extraDescs.clear();
+    // The record ends at the next record head, the end mark or the end of the text; none of
+    // them is a fault, so the reader is left unfailed.
+    while (!in.Failed() && in.SkipBlanks()) {
+        const char c = static_cast<char>(in.Get());
+        switch (c) {
+        case '#':
+        case '$':
+            in.Unget();
+            return;
+        case 'A': {
+            in.SkipLine();
+            ThingAffect a;
+            in.ReadInt(a.location);
+            in.ReadInt(a.modifier);
+            if (in.Failed())
+                return;
+            affects.push_back(a);
+            break;
+        }
+        case 'E': {
+            in.SkipLine();
+            if (in.Failed())
+                return;
+            ExtraDesc x;
+            x.Read(in);
+            extraDescs.push_back(x);
+            break;
+        }
+        case 'L':
+            in.SkipLine();
+            in.ReadInt(level);
+            if (!in.Failed())
+                in.SkipLine();
+            break;
+        case 'P': {
+            in.SkipLine();
+            std::string proc;
+            if (in.ReadLine(proc))
+                procs.push_back(proc);
+            break;
+        }
+        default: {
+            std::string rest;
+            if (in.Peek() != -1)
+                in.ReadLine(rest);
+            // Each report is a line of its own, so that a list of them stays readable.
+            Diagnose("Error: " + std::string(1, c) + rest + "\n");
+            break;
+        }
+        }
+    }
+}
+
+} // namespace Diku

@@ -1,0 +1,74 @@
+// Reading and writing a world of about 20 MB, against the plain cost of getting its bytes into
+// memory. Throughput is in bytes per second of area file.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "Diku/Diagnostics.h"
+#include "bench/WorldGenerator.h"
+
+namespace {
+
+constexpr std::size_t WorldBytes = 20u << 20;
+
+struct WorldFile {
+    std::string path = Bench::ScratchPath("world.are");
+    std::size_t size = Bench::WriteWorldFile(path, Bench::BlocksForSize(WorldBytes));
+};
+
+const WorldFile& World()
+{
+    static const WorldFile file;
+    return file;
+}
+
+void LoadArea(benchmark::State& state)
+{
+    const WorldFile& file = World();
+    Diku::DiagnosticCapture quiet;
+    for (auto _ : state) {
+        Diku::AreFile area;
+        if (area.Load(file.path) != 0)
+            state.SkipWithError("cannot read the world");
+        benchmark::DoNotOptimize(area.rooms.Count());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size));
+    state.counters["file_MB"] = static_cast<double>(file.size) / (1 << 20);
+    if (!quiet.Text().empty())
+        state.SkipWithError("the generated world read with messages");
+}
+BENCHMARK(LoadArea)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void SaveArea(benchmark::State& state)
+{
+    const WorldFile& file = World();
+    Diku::AreFile area;
+    area.Load(file.path);
+    const std::string out = Bench::ScratchPath("saved.are");
+    for (auto _ : state) {
+        if (area.Save(out) != 0)
+            state.SkipWithError("cannot write the world");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size));
+}
+BENCHMARK(SaveArea)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor under loading: read the same bytes into memory and count the lines.
+void ReadBytesAndCountLines(benchmark::State& state)
+{
+    const WorldFile& file = World();
+    for (auto _ : state) {
+        std::ifstream in(file.path, std::ios::binary);
+        std::ostringstream buffer;
+        buffer << in.rdbuf();
+        const std::string text = buffer.str();
+        benchmark::DoNotOptimize(std::count(text.begin(), text.end(), '\n'));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size));
+}
+BENCHMARK(ReadBytesAndCountLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,308 @@
+// convert and info end to end: exit codes, messages, what lands in the output file.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "cli/Cli.h"
+#include "cli/WorldInputs.h"
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+const std::string Example = std::string(QUORVANE_EXAMPLES) + "/midgaard-lane";
+
+std::string ReadAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteAll(const fs::path& p, const std::string& text)
+{
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+}
+
+int CountLines(const std::string& text)
+{
+    int n = 0;
+    for (char c : text)
+        n += c == '\n';
+    return n;
+}
+
+int CountHeads(const std::string& text)
+{
+    int n = 0;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        n += line.size() > 1 && line[0] == '#' && line[1] >= '0' && line[1] <= '9';
+    return n;
+}
+
+struct CliRun {
+    int rc;
+    std::string out;
+    std::string err;
+};
+
+CliRun Cli(const Quorvane::Args& args)
+{
+    std::istringstream in;
+    std::ostringstream out, err;
+    Quorvane::CliStreams io{in, out, err};
+    const int rc = Quorvane::RunCommand(args, io);
+    return {rc, out.str(), err.str()};
+}
+
+const char* const TwoRooms =
+    "#3001\nThe Temple~\nYou stand in the temple.\n~\n30 8 0\nD0\n~\n~\n0 -1 3002\nS\n"
+    "#3002\nThe Square~\nA wide square.\n~\n30 0 1\nS\n$~\n";
+const char* const OneRoom = "#3000\nThe Gate~\nA gate.\n~\n30 0 1\nS\n$~\n";
+const char* const OneZone = "#30\nTown~\n3099 30 2\nM 0     3000     1     3001\nS\n$~\n";
+
+class CliFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() /
+              ("quorvane-cli-test-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir, ec);
+    }
+    std::string P(const std::string& name) const { return (dir / name).string(); }
+
+    fs::path dir;
+};
+
+TEST(ConvertUsage, BadArgumentsExitTwoWithOneLine)
+{
+    const std::vector<Quorvane::Args> cases = {
+        {"convert"},
+        {"convert", "a.wld"},
+        {"convert", "-o", "out.are"},
+        {"convert", "a.wld", "-o"},
+        {"convert", "a.wld", "-o", "x.are", "-o", "y.are"},
+        {"convert", "--bogus", "a.wld", "-o", "x.are"},
+        {"info"},
+        {"info", "--bogus", "a.wld"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const CliRun r = Cli(args);
+        EXPECT_EQ(r.rc, Quorvane::ExitUsage);
+        EXPECT_EQ(CountLines(r.err), 1) << r.err;
+        EXPECT_THAT(r.err, HasSubstr("quorvane-cli " + args[0] + ": "));
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(CliFiles, MissingOrUnreadableInputExitsOneNamingItAndWritesNothing)
+{
+    WriteAll(P("rooms.wld"), TwoRooms);
+    fs::create_directories(P("folder.wld"));
+    const std::vector<std::string> bad = {P("absent.wld"), P("folder.wld")};
+    for (const std::string& missing : bad) {
+        SCOPED_TRACE(missing);
+        // The good input comes first: nothing read before the failure may reach the output.
+        CliRun r = Cli({"convert", P("rooms.wld"), missing, "-o", P("out.are")});
+        EXPECT_EQ(r.rc, Quorvane::ExitFileError);
+        EXPECT_EQ(r.err, "quorvane-cli convert: cannot open '" + missing + "'\n");
+        EXPECT_FALSE(fs::exists(P("out.are")));
+
+        r = Cli({"info", missing});
+        EXPECT_EQ(r.rc, Quorvane::ExitFileError);
+        EXPECT_EQ(r.err, "quorvane-cli info: cannot open '" + missing + "'\n");
+    }
+}
+
+TEST_F(CliFiles, StandAloneOutputWritesItsKindAndCountsTheRest)
+{
+    CliRun r = Cli({"convert", Example + ".are", "-o", P("out.wld")});
+    ASSERT_EQ(r.rc, Quorvane::ExitOk) << r.err;
+    EXPECT_EQ(r.out, "wrote 6 rooms to " + P("out.wld") + "\n");
+    EXPECT_EQ(r.err, "quorvane-cli convert: 1 mobile, 2 objects, 1 shop, 1 zone not written: " + P("out.wld") +
+                         " holds rooms only; map positions of 6 rooms not written: " + P("out.wld") +
+                         " has no place for them\n");
+    const std::string text = ReadAll(P("out.wld"));
+    EXPECT_EQ(CountHeads(text), 6);
+    EXPECT_THAT(text, Not(HasSubstr("#ROOMS")));
+    EXPECT_TRUE(text.ends_with("S\n$~\n"));
+
+    // Nothing of another kind to leave out: no message at all.
+    WriteAll(P("rooms.wld"), TwoRooms);
+    r = Cli({"convert", P("rooms.wld"), "-o", P("copy.wld")});
+    ASSERT_EQ(r.rc, Quorvane::ExitOk);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(ReadAll(P("copy.wld")), TwoRooms);
+}
+
+TEST_F(CliFiles, InputsMergeIntoOneAreaInNumberOrder)
+{
+    WriteAll(P("a.wld"), TwoRooms);
+    WriteAll(P("b.wld"), OneRoom);
+    WriteAll(P("town.zon"), OneZone);
+    const CliRun r = Cli({"convert", P("a.wld"), P("town.zon"), P("b.wld"), "-o", P("town.are")});
+    ASSERT_EQ(r.rc, Quorvane::ExitOk) << r.err;
+    EXPECT_EQ(r.out, "wrote 3 rooms, 1 zone to " + P("town.are") + "\n");
+
+    Quorvane::World world;
+    std::string failed;
+    ASSERT_TRUE(Quorvane::LoadWorld({P("town.are")}, world, failed));
+    ASSERT_EQ(world.area.rooms.Count(), 3);
+    EXPECT_EQ(world.area.rooms.At(0)->GetVnum(), 3000);
+    EXPECT_EQ(world.area.rooms.At(2)->GetVnum(), 3002);
+    ASSERT_EQ(world.area.zones.Count(), 1);
+    EXPECT_EQ(world.inputs.at(0).messages, "");
+
+    // Any extension that names no record kind is an area file.
+    const CliRun again = Cli({"convert", P("town.are"), "-o", P("town.area-copy")});
+    ASSERT_EQ(again.rc, Quorvane::ExitOk);
+    EXPECT_EQ(ReadAll(P("town.area-copy")), ReadAll(P("town.are")));
+    const CliRun info = Cli({"info", P("town.area-copy")});
+    EXPECT_EQ(info.out, P("town.area-copy") + ": 3 rooms, 1 zone\nno reading problems\n");
+}
+
+TEST_F(CliFiles, ReadingMessagesPassThroughNamingTheirFile)
+{
+    WriteAll(P("stray.wld"), std::string("\nxyz\n") + OneRoom);
+    CliRun r = Cli({"convert", P("stray.wld"), "-o", P("out.wld")});
+    ASSERT_EQ(r.rc, Quorvane::ExitOk);
+    EXPECT_EQ(r.err, P("stray.wld") + ": Error: xyz\n");
+    EXPECT_EQ(ReadAll(P("out.wld")), OneRoom);
+
+    // info: counts first, then the problems with their file.
+    WriteAll(P("good.zon"), OneZone);
+    r = Cli({"info", P("good.zon"), P("stray.wld")});
+    ASSERT_EQ(r.rc, Quorvane::ExitOk);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, P("good.zon") + ": 1 zone\n" + P("stray.wld") + ": 1 room\ntotal: 1 room, 1 zone\n" +
+                         "reading problems (1):\n" + P("stray.wld") + ": Error: xyz\n");
+}
+
+TEST_F(CliFiles, CrLfInputIsWrittenWithLineFeeds)
+{
+    std::string crlf;
+    for (char c : std::string(TwoRooms)) {
+        if (c == '\n')
+            crlf += '\r';
+        crlf += c;
+    }
+    WriteAll(P("dos.wld"), crlf);
+    const CliRun r = Cli({"convert", P("dos.wld"), "-o", P("unix.wld")});
+    ASSERT_EQ(r.rc, Quorvane::ExitOk);
+    EXPECT_EQ(ReadAll(P("unix.wld")), TwoRooms);
+}
+
+TEST_F(CliFiles, FailedWriteExitsOneAndKeepsTheOldFile)
+{
+    WriteAll(P("rooms.wld"), TwoRooms);
+    const std::string old = "old contents\n";
+
+    // The target is a directory: the finished temporary file cannot be renamed over it.
+    fs::create_directories(P("taken.are"));
+    CliRun r = Cli({"convert", P("rooms.wld"), "-o", P("taken.are")});
+    EXPECT_EQ(r.rc, Quorvane::ExitFileError);
+    EXPECT_EQ(r.err, "quorvane-cli convert: cannot write '" + P("taken.are") + "'\n");
+    EXPECT_TRUE(fs::is_directory(P("taken.are")));
+
+    // No such directory.
+    r = Cli({"convert", P("rooms.wld"), "-o", P("nowhere/out.are")});
+    EXPECT_EQ(r.rc, Quorvane::ExitFileError);
+    EXPECT_THAT(r.err, HasSubstr("cannot write '" + P("nowhere/out.are") + "'"));
+
+    // The temporary file cannot be created beside an existing target (its name is taken by a
+    // directory), which works even where permissions do not stop the superuser.
+    WriteAll(P("kept.are"), old);
+    fs::create_directories(P("kept.are") + ".quorvane-" + std::to_string(::getpid()) + ".tmp");
+    r = Cli({"convert", P("rooms.wld"), "-o", P("kept.are")});
+    EXPECT_EQ(r.rc, Quorvane::ExitFileError);
+    EXPECT_EQ(ReadAll(P("kept.are")), old);
+
+    if (::geteuid() != 0) {
+        fs::create_directories(P("locked"));
+        WriteAll(P("locked/out.wld"), old);
+        fs::permissions(P("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+        r = Cli({"convert", P("rooms.wld"), "-o", P("locked/out.wld")});
+        EXPECT_EQ(r.rc, Quorvane::ExitFileError);
+        EXPECT_EQ(ReadAll(P("locked/out.wld")), old);
+        fs::permissions(P("locked"), fs::perms::owner_all);
+    }
+}
+
+TEST_F(CliFiles, ExampleAreaReadsCleanlyAndRoundTrips)
+{
+    const CliRun info = Cli({"info", Example + ".are"});
+    ASSERT_EQ(info.rc, Quorvane::ExitOk);
+    EXPECT_EQ(info.out, Example + ".are: 6 rooms, 1 mobile, 2 objects, 1 shop, 1 zone\nno reading problems\n");
+
+    const CliRun r = Cli({"convert", Example + ".are", "-o", P("again.are")});
+    ASSERT_EQ(r.rc, Quorvane::ExitOk);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(ReadAll(P("again.are")), ReadAll(Example + ".are"));
+
+    // The stand-alone files are what convert makes of the area, and they read cleanly too.
+    std::vector<std::string> parts;
+    for (const char* ext : {".wld", ".mob", ".obj", ".shp", ".zon"}) {
+        SCOPED_TRACE(ext);
+        const std::string out = P(std::string("part") + ext);
+        ASSERT_EQ(Cli({"convert", Example + ".are", "-o", out}).rc, Quorvane::ExitOk);
+        EXPECT_EQ(ReadAll(out), ReadAll(Example + ext));
+        const CliRun part = Cli({"info", Example + ext});
+        EXPECT_THAT(part.out, HasSubstr("no reading problems"));
+        parts.push_back(Example + ext);
+    }
+    // Together they give the area back, less the map positions.
+    Quorvane::Args args = {"convert"};
+    args.insert(args.end(), parts.begin(), parts.end());
+    args.insert(args.end(), {"-o", P("joined.are")});
+    ASSERT_EQ(Cli(args).rc, Quorvane::ExitOk);
+    Quorvane::World joined, original;
+    std::string failed;
+    ASSERT_TRUE(Quorvane::LoadWorld({P("joined.are")}, joined, failed));
+    ASSERT_TRUE(Quorvane::LoadWorld({Example + ".are"}, original, failed));
+    EXPECT_EQ(Quorvane::CountRecords(joined.area), Quorvane::CountRecords(original.area));
+    for (int i = 0; i < original.area.rooms.Count(); ++i)
+        original.area.rooms.Get(i)->SetLayout(0, 0, 0, 0, 0);
+    std::ostringstream a, b;
+    joined.area.WriteArea(a);
+    original.area.WriteArea(b);
+    EXPECT_EQ(a.str(), b.str());
+}
+
+TEST(CliProgram, ExitStatusReachesTheShell)
+{
+    const std::string cli = QUORVANE_CLI;
+    int status = std::system((cli + " convert >/dev/null 2>&1").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    status = std::system((cli + " info '" + Example + ".are' >/dev/null 2>&1").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    status = std::system((cli + " info /nonexistent/x.are >/dev/null 2>&1").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+} // namespace

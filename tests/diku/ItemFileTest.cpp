@@ -1,0 +1,200 @@
+// Record files: ordering, the notifications views rely on, the stand-alone format and global look-up.
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+
+using namespace Diku;
+using DikuTest::Recorder;
+using Note = Recorder::Note;
+
+namespace {
+
+Zone* AddZone(DikuFile<Zone>& file, int vnum, const std::string& name = "unnamed")
+{
+    auto z = std::make_unique<Zone>();
+    z->SetVnum(vnum);
+    z->SetName(name);
+    return static_cast<Zone*>(file.Add(std::move(z)));
+}
+
+std::vector<int> Vnums(const DikuFileBase& file)
+{
+    std::vector<int> v;
+    for (int i = 0; i < file.Count(); ++i)
+        v.push_back(file.At(i)->GetVnum());
+    return v;
+}
+
+} // namespace
+
+TEST(ItemFileNumbers, NewItemTakesOneAfterTheLastRecord)
+{
+    DikuFile<Zone> file;
+    EXPECT_EQ(file.NewItem()->GetVnum(), 1000);
+
+    DikuFile<Zone> full;
+    AddZone(full, 10);
+    AddZone(full, 3099);
+    EXPECT_EQ(full.NewItem()->GetVnum(), 3100) << "lower free numbers are not reused";
+}
+
+TEST(ItemFileNumbers, AddCopyKeepsAFreeNumberAndRenumbersATakenOne)
+{
+    DikuFile<Zone> file;
+    AddZone(file, 10);
+    AddZone(file, 30);
+    Zone source;
+    source.SetVnum(20);
+    Zone* copy = static_cast<Zone*>(file.AddCopy(source));
+    EXPECT_EQ(copy->GetVnum(), 20);
+    EXPECT_EQ(Vnums(file), (std::vector<int>{10, 20, 30}));
+    EXPECT_EQ(file.AddCopy(source)->GetVnum(), 31);
+    Room wrongKind;
+    EXPECT_EQ(file.AddCopy(wrongKind), nullptr);
+}
+
+TEST(ItemFileOrder, EqualNumbersGoAfterTheExistingOnes)
+{
+    DikuFile<Zone> file;
+    AddZone(file, 5, "first");
+    AddZone(file, 9);
+    Recorder r(&file);
+    Zone* second = AddZone(file, 5, "second");
+    AddZone(file, 1);
+    EXPECT_EQ(file.At(2), second);
+    EXPECT_EQ(file.At(1)->GetName(), "first");
+    EXPECT_EQ(r.notes, (std::vector<Note>{{ItemAdded, 1}, {ItemAdded, 0}}));
+    EXPECT_EQ(file.FindVnum(5)->GetName(), "first");
+}
+
+TEST(ItemFileNotifications, RecordChangesBecomePositionedNotifications)
+{
+    DikuFile<Zone> file;
+    Zone* a = AddZone(file, 1);
+    AddZone(file, 2);
+    AddZone(file, 3);
+    Recorder r(&file);
+
+    a->SetName("renamed");
+    EXPECT_EQ(r.notes, (std::vector<Note>{{ItemChanged, 0}}));
+
+    r.notes.clear();
+    a->SetVnum(9);
+    EXPECT_EQ(r.notes, (std::vector<Note>{{ItemRemoving, 0}, {ItemAdded, 2}}));
+    EXPECT_EQ(Vnums(file), (std::vector<int>{2, 3, 9}));
+
+    r.notes.clear();
+    file.sortSuspended = true;
+    a->SetVnum(0);
+    EXPECT_EQ(r.notes, (std::vector<Note>{{ItemChanged, 2}}));
+    EXPECT_EQ(Vnums(file), (std::vector<int>{2, 3, 0}));
+    EXPECT_EQ(file.FindVnum(0), a) << "look-up still finds a record left out of order";
+    file.sortSuspended = false;
+    file.Resort();
+    EXPECT_EQ(Vnums(file), (std::vector<int>{0, 2, 3}));
+
+    r.notes.clear();
+    std::unique_ptr<DikuItem> taken = file.Remove(a);
+    EXPECT_EQ(taken.get(), a);
+    EXPECT_EQ(r.notes, (std::vector<Note>{{ItemRemoving, 0}}));
+    r.notes.clear();
+    taken->SetName("outside");  // no longer watched by the file
+    Zone stranger;
+    EXPECT_EQ(file.Remove(&stranger), nullptr);
+    EXPECT_TRUE(r.notes.empty());
+}
+
+TEST(ItemFileNotifications, DestroyingAFileRemovesLastFirstThenSaysDestroyed)
+{
+    Recorder r;
+    {
+        DikuFile<Zone> file;
+        AddZone(file, 1);
+        AddZone(file, 2);
+        AddZone(file, 3);
+        r.Watch(&file);
+    }
+    EXPECT_EQ(r.notes, (std::vector<Note>{{ItemRemoving, 2}, {ItemRemoving, 1}, {ItemRemoving, 0}, {Destroyed, 0}}));
+}
+
+TEST(ItemFileFormat, SavesRecordsThenTheEndMark)
+{
+    DikuTest::TempDir dir;
+    DikuFile<Zone> empty;
+    ASSERT_EQ(empty.Save(dir.File("empty.zon")), 0);
+    EXPECT_EQ(DikuTest::ReadBytes(dir.File("empty.zon")), "$~\n");
+
+    DikuFile<Zone> file;
+    AddZone(file, 3, "c");
+    AddZone(file, 1, "a");
+    AddZone(file, 2, "b");
+    ASSERT_EQ(file.Save(dir.File("three.zon")), 0);
+    EXPECT_EQ(DikuTest::ReadBytes(dir.File("three.zon")),
+              "#1\na~\n0 30 2\nS\n#2\nb~\n0 30 2\nS\n#3\nc~\n0 30 2\nS\n$~\n");
+}
+
+TEST(ItemFileFormat, OpenFailuresReturnMinusOneAndChangeNothing)
+{
+    DikuTest::TempDir dir;
+    DikuFile<Zone> file;
+    AddZone(file, 1);
+    EXPECT_EQ(file.Load(dir.File("missing.zon")), -1);
+    EXPECT_EQ(file.Count(), 1);
+    EXPECT_EQ(file.Save(dir.File("no-such-dir/x.zon")), -1);
+
+    // A save that cannot complete leaves the old file as it was.
+    DikuTest::WriteBytes(dir.File("keep.zon"), "old");
+    std::filesystem::create_directory(dir.File("keep.zon.quorvane-" + std::to_string(::getpid()) + ".tmp"));
+    EXPECT_EQ(file.Save(dir.File("keep.zon")), -1);
+    EXPECT_EQ(DikuTest::ReadBytes(dir.File("keep.zon")), "old");
+}
+
+TEST(ItemFileFormat, LoadingAddsToTheRecordsAlreadyThere)
+{
+    DikuTest::TempDir dir;
+    DikuTest::WriteBytes(dir.File("z.zon"), "#5\nfive~\n0 30 2\nS\n$~\n");
+    DikuFile<Zone> file;
+    AddZone(file, 7);
+    ASSERT_EQ(file.Load(dir.File("z.zon")), 0);
+    EXPECT_EQ(Vnums(file), (std::vector<int>{5, 7}));
+}
+
+TEST(ItemFileReading, StrayLinesAreReportedAndSkipped)
+{
+    DiagnosticCapture capture;
+    DikuFile<Zone> file;
+    DikuTest::ReadInto(file, "\n  xyz\n#1\na~\n0 30 2\nS\nqq rest\n#2\nb~\n0 30 2\nS\n$~\nignored\n");
+    EXPECT_EQ(Vnums(file), (std::vector<int>{1, 2}));
+    EXPECT_EQ(capture.Text(), "Error: xyz\nError: qq rest\n");
+}
+
+TEST(ItemFileReading, StopsBeforeASectionKeyword)
+{
+    DikuFile<Zone> file;
+    TextReader in("#1\na~\n0 30 2\nS\n#ROOMS\n#3001\n");
+    file.ReadRecords(in);
+    EXPECT_EQ(file.Count(), 1);
+    EXPECT_EQ(std::string(in.Rest()).substr(0, 6), "#ROOMS");
+}
+
+TEST(ItemFileReading, AFileWithoutEndMarkReadsToItsEnd)
+{
+    DiagnosticCapture capture;
+    DikuFile<Zone> file;
+    DikuTest::ReadInto(file, "#1\na~\n0 30 2\nS\n#2\nb~\n0 30 2\nS");
+    EXPECT_EQ(file.Count(), 2);
+    EXPECT_EQ(capture.Text(), "");
+}
+
+TEST(ItemFileLookup, FindAnyVnumSearchesFilesInOrderOfConstruction)
+{
+    DikuFile<Zone> older;
+    DikuFile<Zone> newer;
+    AddZone(newer, 42, "newer");
+    EXPECT_EQ(FindAnyVnum<Zone>(42)->GetName(), "newer");
+    AddZone(older, 42, "older");
+    EXPECT_EQ(FindAnyVnum<Zone>(42)->GetName(), "older");
+    EXPECT_EQ(FindAnyVnum<Zone>(43), nullptr);
+    EXPECT_EQ(OpenFiles<Zone>::List().size(), 2u);
+}
