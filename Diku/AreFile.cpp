@@ -16,7 +16,6 @@ AreFile::AreFile()
         Watch(f);
         f->area = this;
     }
-    mobiles.area = rooms.area = shops.area = objects.area = zones.area = this;
 }
 
 // The members go first, zones to mobiles, while this area still passes their notifications

@@ -2,6 +2,7 @@
 // Everything of the world model in one include.
 
 #include "Diku/AreFile.h"
+#include "Diku/AreaChecker.h"
 #include "Diku/Diagnostics.h"
 #include "Diku/DikuFile.h"
 #include "Diku/DikuItem.h"
@@ -9,6 +10,7 @@
 #include "Diku/NameTable.h"
 #include "Diku/Room.h"
 #include "Diku/Shop.h"
+#include "Diku/Simulator.h"
 #include "Diku/TextFormat.h"
 #include "Diku/TextReader.h"
 #include "Diku/Thing.h"

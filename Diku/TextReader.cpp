@@ -108,6 +108,19 @@ void TextReader::SkipSpaces()
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+
+// "#" and digits alone on a line: the head of the next record.
+bool IsRecordHeadLine(std::string_view line)
+{
+    if (line.size() < 2 || line[0] != '#' || !IsDigit(line[1]))
+        return false;
+    std::size_t i = 1;
+    while (i < line.size() && IsDigit(line[i]))
+        ++i;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+        ++i;
+    return i == line.size();
+}
 } // namespace
 
 bool TextReader::ReadInt(std::int32_t& value)
@@ -306,6 +319,12 @@ std::string TextReader::ReadTildeText(bool tildeAnywhere)
         const std::size_t nl = text.find('\n', pos);
         const std::size_t end = nl == std::string::npos ? text.size() : nl;
         std::string_view line(text.data() + pos, end - pos);
+        if (!tildeAnywhere && IsRecordHeadLine(line)) {
+            // A text whose tilde is missing would swallow the records after it, as the game's own
+            // loader does; stop before the next record's head instead and leave the record damaged.
+            failed = true;
+            return result;
+        }
         pos = nl == std::string::npos ? text.size() : nl + 1;
         if (tildeAnywhere) {
             const std::size_t t = line.find('~');

@@ -10,6 +10,8 @@
 
 namespace Diku {
 
+class Zone;
+
 class ZoneItem {
 public:
     char letter = '*';
@@ -38,6 +40,9 @@ public:
     void ReadItem(TextReader& in);
     void WriteItem(std::ostream& out) const;
     std::string Text() const;
+
+    // Runs this item, at position index of the zone's items, against the open world (zload).
+    void SimulateCommand(const Zone& zone, int index);
 };
 
 enum ZoneHint : int {
@@ -65,6 +70,9 @@ public:
     virtual void SetAuthor(const std::string& a);
     virtual std::string GetAuthor() const { return author; }
     virtual const std::string& Author() const { return author; }
+
+    // Runs every item in order against the open world, as the game does when the zone resets.
+    void SimulateResets();
 
     std::vector<ZoneItem> items;
     int topRoom = 0;

@@ -1,10 +1,12 @@
 // Reading and writing a world of about 20 MB, against the plain cost of getting its bytes into
-// memory. Throughput is in bytes per second of area file.
+// memory. Throughput is in bytes of area file per second of CPU time: the machines these run on
+// are shared, and wall time there says more about the neighbours than about the code.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "Diku/Diagnostics.h"
@@ -30,17 +32,21 @@ void LoadArea(benchmark::State& state)
     const WorldFile& file = World();
     Diku::DiagnosticCapture quiet;
     for (auto _ : state) {
-        Diku::AreFile area;
-        if (area.Load(file.path) != 0)
+        auto area = std::make_unique<Diku::AreFile>();
+        if (area->Load(file.path) != 0)
             state.SkipWithError("cannot read the world");
-        benchmark::DoNotOptimize(area.rooms.Count());
+        benchmark::DoNotOptimize(area->rooms.Count());
+        // Freeing what was read is not loading.
+        state.PauseTiming();
+        area.reset();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size));
     state.counters["file_MB"] = static_cast<double>(file.size) / (1 << 20);
     if (!quiet.Text().empty())
         state.SkipWithError("the generated world read with messages");
 }
-BENCHMARK(LoadArea)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LoadArea)->Unit(benchmark::kMillisecond);
 
 void SaveArea(benchmark::State& state)
 {
@@ -54,7 +60,7 @@ void SaveArea(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size));
 }
-BENCHMARK(SaveArea)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SaveArea)->Unit(benchmark::kMillisecond);
 
 // The floor under loading: read the same bytes into memory and count the lines.
 void ReadBytesAndCountLines(benchmark::State& state)
@@ -69,6 +75,6 @@ void ReadBytesAndCountLines(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size));
 }
-BENCHMARK(ReadBytesAndCountLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ReadBytesAndCountLines)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -46,6 +46,9 @@ TEST(DamagedRecords, ADamagedRecordIsReportedAndTheRecordsAfterItAreStillRead)
                        "Room #2 (line 6)"});
     CheckDamage<Room>({"room exit", goodRoom + "#2\nB~\n~\n0 0 0\nD0\n~\n~\n0 0\nS\n" + goodRoom3, {1, 2, 3},
                        "Room #2 (line 6)"});
+    // An exit description without its tilde stops at the next record's head instead of swallowing it.
+    CheckDamage<Room>({"room exit without tilde", goodRoom + "#2\nB~\n~\n0 0 0\nD5\nA cave mouth.\nS\n" + goodRoom3,
+                       {1, 2, 3}, "Room #2 (line 6)"});
     CheckDamage<Thing>({"object", "#1\na" + obj + "13 0 0 0\n0 0 0 0\n0 0 0\n#2\na" + obj +
                                       "13 0 0 0\n0 x 0 0\n0 0 0\n#3\na" + obj + "13 0 0 0\n0 0 0 0\n0 0 0\n",
                         {1, 2, 3}, "Object #2 (line 9)"});
