@@ -1,5 +1,7 @@
 #include "Diku/TextFormat.h"
 
+#include "Diku/TextReader.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +33,14 @@ void WriteTildeText(const std::string& text, std::ostream& out)
             }
         } else {
             buf.push_back(c);
+        }
+    }
+    // A line that reads as the next record's head would end the text there; a leading blank
+    // keeps it a line of the text. Only such lines change, and no reader makes them.
+    for (std::size_t start = 0, nl; (nl = buf.find('\n', start)) != std::string::npos; start = nl + 1) {
+        if (IsRecordHeadLine(std::string_view(buf).substr(start, nl - start))) {
+            buf.insert(start, 1, ' ');
+            ++nl;
         }
     }
     buf += "~\n";

@@ -108,8 +108,8 @@ void TextReader::SkipSpaces()
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+} // namespace
 
-// "#" and digits alone on a line: the head of the next record.
 bool IsRecordHeadLine(std::string_view line)
 {
     if (line.size() < 2 || line[0] != '#' || !IsDigit(line[1]))
@@ -121,7 +121,6 @@ bool IsRecordHeadLine(std::string_view line)
         ++i;
     return i == line.size();
 }
-} // namespace
 
 bool TextReader::ReadInt(std::int32_t& value)
 {

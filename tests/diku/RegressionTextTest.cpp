@@ -99,3 +99,14 @@ TEST(RegressionText, ARoomWhoseTeleportPartIsCutShortKeepsWhatItHad)
     EXPECT_EQ(SaveRooms(first, &problems), first);
     EXPECT_EQ(problems, "");
 }
+
+TEST(RegressionText, ATextLineThatLooksLikeARecordHeadStaysInTheText)
+{
+    // A Merc area named "#8" once saved as a zone whose name line read as the next record's head.
+    EXPECT_EQ(Written("#8\r\n"), " #8\n~\n");
+    EXPECT_EQ(ReadBack(" #8\n~\n"), " #8\r\n");
+    EXPECT_EQ(Written("a\r\n#3001 \r\nb"), "a\n #3001 \nb~\n");
+    // Only whole head lines: the last line carries the tilde, and other "#" lines are text.
+    EXPECT_EQ(Written("#8"), "#8~\n");
+    EXPECT_EQ(Written("#8a\r\n# 8\r\n"), "#8a\n# 8\n~\n");
+}
