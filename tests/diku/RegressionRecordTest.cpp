@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <sstream>
 
 #include "Diku/Diagnostics.h"
 #include "Diku/DikuFile.h"
 #include "Diku/Mobile.h"
+#include "Diku/Room.h"
 #include "Diku/TextReader.h"
 
 using namespace Diku;
@@ -39,4 +41,16 @@ TEST(RegressionRecord, AMobileWithGoldOfMinusOneKeepsIt)
     EXPECT_EQ(problems, "");
     EXPECT_EQ(first, text);
     EXPECT_EQ(Save<Mobile>(first), first);
+}
+
+TEST(RegressionRecord, NewAndCopiedRecordsAfterTheHighestNumberTakeAFreeOne)
+{
+    // "The last record's number plus one" overflowed past the highest number an int holds.
+    DikuFile<Room> file;
+    TextReader in("#1000\nA~\n~\n0 0 0\nS\n#2147483647\nB~\n~\n0 0 0\nS\n$~\n");
+    file.ReadRecords(in);
+    ASSERT_EQ(file.Count(), 2);
+    EXPECT_EQ(file.NewItem()->GetVnum(), 1001);
+    EXPECT_EQ(file.AddCopy(*file.At(0))->GetVnum(), 1002);
+    EXPECT_EQ(file.At(file.Count() - 1)->GetVnum(), INT_MAX);
 }
