@@ -1,6 +1,7 @@
 #include "Diku/DikuFile.h"
 
 #include <cctype>
+#include <iterator>
 #include <limits>
 #include <sstream>
 
@@ -41,10 +42,14 @@ int DikuFileBase::IndexOf(const DikuItem* item) const
             if (it->get() == item)
                 return static_cast<int>(it - records.begin());
     }
-    // A record whose number changed while sorting was suspended, or a file out of order.
+    // A record whose number changed while sorting was suspended, or a file out of order. Walks
+    // through such a file (renumbering, re-sorting) ask for the neighbours of the last one found.
+    for (const std::size_t guess : {lastFound, lastFound + 1, lastFound - 1})
+        if (guess < records.size() && records[guess].get() == item)
+            return static_cast<int>(lastFound = guess);
     for (std::size_t i = 0; i < records.size(); ++i)
         if (records[i].get() == item)
-            return static_cast<int>(i);
+            return static_cast<int>(lastFound = i);
     return -1;
 }
 
@@ -163,6 +168,10 @@ void DikuFileBase::Resort()
 
 void DikuFileBase::ReadRecords(TextReader& in)
 {
+    // With nobody watching, records are gathered and merged in once: a file written in
+    // descending order would otherwise cost one shift of the whole list per record.
+    const bool bulk = ClientCount() == 0 && !unsorted;
+    std::vector<std::unique_ptr<DikuItem>> gathered;
     while (in.Good()) {
         char c;
         if (!in.SkipBlanks())
@@ -174,7 +183,11 @@ void DikuFileBase::ReadRecords(TextReader& in)
             if (next >= '0' && next <= '9') {
                 std::unique_ptr<DikuItem> item = MakeItem();
                 item->Read(in);
-                DikuItem* added = Add(std::move(item));
+                DikuItem* added = item.get();
+                if (bulk)
+                    gathered.push_back(std::move(item));
+                else
+                    Add(std::move(item));
                 if (in.Failed()) {
                     std::string kind = KindName();
                     kind[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(kind[0])));
@@ -206,6 +219,22 @@ void DikuFileBase::ReadRecords(TextReader& in)
             break;
         in.Clear();
     }
+    if (gathered.empty())
+        return;
+    // Same order as adding one by one: by number, and records with equal numbers after those
+    // already present, in the order read.
+    auto byVnum = [](const std::unique_ptr<DikuItem>& a, const std::unique_ptr<DikuItem>& b) {
+        return a->GetVnum() < b->GetVnum();
+    };
+    std::stable_sort(gathered.begin(), gathered.end(), byVnum);
+    for (const auto& item : gathered)
+        Watch(item.get());
+    std::vector<std::unique_ptr<DikuItem>> merged;
+    merged.reserve(records.size() + gathered.size());
+    std::merge(std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()),
+               std::make_move_iterator(gathered.begin()), std::make_move_iterator(gathered.end()),
+               std::back_inserter(merged), byVnum);
+    records = std::move(merged);
 }
 
 int DikuFileBase::Load(const std::string& path)

@@ -61,6 +61,7 @@ private:
 
     std::vector<std::unique_ptr<DikuItem>> records;
     bool unsorted = false;
+    mutable std::size_t lastFound = 0;
 };
 
 template <class T>

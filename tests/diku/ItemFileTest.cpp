@@ -68,6 +68,32 @@ TEST(ItemFileOrder, EqualNumbersGoAfterTheExistingOnes)
     EXPECT_EQ(file.FindVnum(5)->GetName(), "first");
 }
 
+TEST(ItemFileOrder, ReadingUnwatchedGivesTheOrderOfAddingOneByOne)
+{
+    // Unwatched files take what they read in one merge; watched ones add record by record.
+    const std::string text = "#7\nseven~\n0 30 2\nS\n#5\nlate five~\n0 30 2\nS\n#3\nthree~\n0 30 2\nS\n"
+                             "#5\nlater five~\n0 30 2\nS\n$~\n";
+    auto names = [](const DikuFileBase& f) {
+        std::vector<std::string> v;
+        for (int i = 0; i < f.Count(); ++i)
+            v.push_back(std::to_string(f.At(i)->GetVnum()) + " " + f.At(i)->GetName());
+        return v;
+    };
+    DikuFile<Zone> bulk, watched;
+    for (DikuFile<Zone>* f : {&bulk, &watched}) {
+        AddZone(*f, 5, "early five");
+        AddZone(*f, 9, "nine");
+    }
+    Recorder r(&watched);
+    DikuTest::ReadInto(bulk, text);
+    DikuTest::ReadInto(watched, text);
+    const std::vector<std::string> expected{"3 three", "5 early five", "5 late five", "5 later five", "7 seven",
+                                            "9 nine"};
+    EXPECT_EQ(names(bulk), expected);
+    EXPECT_EQ(names(watched), expected);
+    EXPECT_EQ(bulk.IndexOf(bulk.FindVnum(7)), 4);
+}
+
 TEST(ItemFileNotifications, RecordChangesBecomePositionedNotifications)
 {
     DikuFile<Zone> file;

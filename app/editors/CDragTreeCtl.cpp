@@ -1,0 +1,95 @@
+#include "editors/CDragTreeCtl.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QFontDatabase>
+#include <QMenu>
+#include <QMouseEvent>
+
+CDragTreeCtl::CDragTreeCtl(QWidget* parent) : QTreeWidget(parent)
+{
+    setHeaderHidden(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    // The drop moves the items itself; a copy action keeps the view from removing the source.
+    setDefaultDropAction(Qt::CopyAction);
+    setExpandsOnDoubleClick(false);
+    setUniformRowHeights(true);
+    // Item texts place their comments at column 40, which lines up only in a fixed-pitch font.
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+}
+
+void CDragTreeCtl::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        if (m_contextMenu)
+            m_contextMenu->popup(event->globalPosition().toPoint());
+        event->accept();
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
+void CDragTreeCtl::startDrag(Qt::DropActions)
+{
+    m_dragged = currentItem();
+    QTreeWidget::startDrag(Qt::CopyAction);
+    m_dragged = nullptr;
+}
+
+void CDragTreeCtl::dragMoveEvent(QDragMoveEvent* event)
+{
+    QTreeWidget::dragMoveEvent(event);
+    if (event->source() == this && itemAt(event->position().toPoint())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    }
+}
+
+void CDragTreeCtl::dropEvent(QDropEvent* event)
+{
+    if (event->source() != this) {
+        event->ignore();
+        return;
+    }
+    QTreeWidgetItem* target = itemAt(event->position().toPoint());
+    const bool asChild = event->modifiers() & Qt::ControlModifier;
+    MoveItem(m_dragged ? m_dragged : currentItem(), target, asChild);
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    stopAutoScroll();
+    setState(NoState);
+    viewport()->update();
+}
+
+bool CDragTreeCtl::MoveItem(QTreeWidgetItem* dragged, QTreeWidgetItem* target, bool asChild)
+{
+    if (!dragged || !target)
+        return false;
+    bool refused = target == dragged || target == dragged->parent();
+    for (QTreeWidgetItem* p = target->parent(); p && !refused; p = p->parent())
+        refused = p == dragged;
+    if (refused) {
+        QApplication::beep();
+        return false;
+    }
+    const bool wasExpanded = dragged->isExpanded();
+    if (QTreeWidgetItem* parent = dragged->parent())
+        parent->takeChild(parent->indexOfChild(dragged));
+    else
+        takeTopLevelItem(indexOfTopLevelItem(dragged));
+    if (asChild) {
+        target->addChild(dragged);
+        target->setExpanded(true);
+    } else if (QTreeWidgetItem* parent = target->parent()) {
+        parent->insertChild(parent->indexOfChild(target) + 1, dragged);
+    } else {
+        insertTopLevelItem(indexOfTopLevelItem(target) + 1, dragged);
+    }
+    dragged->setExpanded(wasExpanded);
+    setCurrentItem(dragged);
+    return true;
+}

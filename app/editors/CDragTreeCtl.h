@@ -1,0 +1,28 @@
+#pragma once
+// The zone editor's tree: items move by drag and drop (as a child with Ctrl held, else as the
+// next sibling of the target), and a right click opens the context menu without selecting.
+
+#include <QTreeWidget>
+
+class QMenu;
+
+class CDragTreeCtl : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit CDragTreeCtl(QWidget* parent = nullptr);
+
+    void SetContextMenu(QMenu* menu) { m_contextMenu = menu; }
+    // Moves the dragged item with its descendants; false (with a beep) when the drop is refused:
+    // onto itself, onto one of its descendants or onto its own parent.
+    bool MoveItem(QTreeWidgetItem* dragged, QTreeWidgetItem* target, bool asChild);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    QMenu* m_contextMenu = nullptr;
+    QTreeWidgetItem* m_dragged = nullptr;
+};

@@ -1,0 +1,68 @@
+#include "editors/CNewExitDialog.h"
+
+#include <cstdlib>
+
+#include "editors/EditorSupport.h"
+#include "editors/RecordLabels.h"
+#include "ui_CNewExitDialog.h"
+
+using namespace Quorvane;
+
+CNewExitDialog::CNewExitDialog(Diku::Room& source, Diku::Room& destination, QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::CNewExitDialog>()), m_source(source), m_destination(destination)
+{
+    m_ui->setupUi(this);
+    connect(m_ui->okButton, &QPushButton::clicked, this, &CNewExitDialog::accept);
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &CNewExitDialog::reject);
+    m_ui->sourceTitle->setText(ToQ(source.Describe(Diku::Title)));
+    m_ui->destTitle->setText(ToQ(destination.Describe(Diku::Title)));
+    FillEnumCombo(m_ui->sourceDirCombo, DirectionLabels(), GuessDirection(source, destination));
+    FillEnumCombo(m_ui->destDirCombo, DirectionLabels(), GuessDirection(destination, source));
+    m_ui->flagsButton->Bind(&m_flags);
+    m_ui->keyEdit->setText(QStringLiteral("0"));
+}
+
+CNewExitDialog::~CNewExitDialog() = default;
+
+int CNewExitDialog::GuessDirection(const Diku::Room& a, const Diku::Room& b)
+{
+    const int ax = (a.left + a.right) / 2, ay = (a.top + a.bottom) / 2;
+    const int bx = (b.left + b.right) / 2, by = (b.top + b.bottom) / 2;
+    if (std::abs(bx - ax) < std::abs(by - ay))
+        return by < ay ? 0 : 2;
+    return bx < ax ? 3 : 1;
+}
+
+void CNewExitDialog::PutExit(Diku::Room& room, const Diku::Exit& exit)
+{
+    if (Diku::Exit* old = room.FindExit(exit.direction))
+        *old = exit;
+    else
+        room.exits.push_back(exit);
+    room.Changed(Diku::RoomHintExits);
+}
+
+void CNewExitDialog::accept()
+{
+    FieldExchange dx(this);
+    int key = 0;
+    dx.Unsigned(m_ui->keyEdit, key);
+    if (!dx.Ok())
+        return;
+    Diku::Exit there;
+    there.direction = EnumComboValue(m_ui->sourceDirCombo, 0);
+    there.keywords = FromQ(m_ui->sourceKeywordsEdit->text());
+    there.flags = m_flags;
+    there.key = key;
+    there.toRoom = m_destination.GetVnum();
+    PutExit(m_source, there);
+
+    Diku::Exit back;
+    back.direction = EnumComboValue(m_ui->destDirCombo, 0);
+    back.keywords = FromQ(m_ui->destKeywordsEdit->text());
+    back.flags = m_flags;
+    back.key = key;
+    back.toRoom = m_source.GetVnum();
+    PutExit(m_destination, back);
+    QDialog::accept();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The shop editor: keeper, room, produced objects, traded types, prices, messages and hours.
+
+#include <memory>
+#include <string>
+
+#include <QDialog>
+
+#include "Diku/Shop.h"
+
+namespace Ui {
+class CShopEditor;
+}
+
+class CShopEditor : public QDialog {
+    Q_OBJECT
+public:
+    CShopEditor(Diku::Shop& shop, QWidget* parent);
+    ~CShopEditor() override;
+
+    const Diku::Shop& Copy() const { return m_copy; }
+    void accept() override;
+
+private:
+    bool TakeControls();
+    void ShowFields();
+    void Finish(int result);
+
+    std::unique_ptr<Ui::CShopEditor> m_ui;
+    Diku::Shop& m_shop;
+    Diku::Shop m_copy;
+    int m_vnum = 0;
+};

@@ -1,0 +1,69 @@
+#pragma once
+// The zone editor: a zone's settings and its reset program as a tree in which an item that runs
+// only when an earlier one succeeded hangs under that item.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QDialog>
+
+#include "Diku/Zone.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QTreeWidgetItem;
+class CDragTreeCtl;
+namespace Ui {
+class CZoneEditor;
+}
+
+class CZoneEditor : public QDialog {
+    Q_OBJECT
+public:
+    CZoneEditor(Diku::Zone& zone, QWidget* parent);
+    ~CZoneEditor() override;
+
+    enum Command { AddSibling, AddChild, EditItem, Duplicate, Clear, Copy, Cut, Paste, Undo, CommandCount };
+    QAction* Action(Command c) const { return m_actions[c]; }
+    CDragTreeCtl* Tree() const;
+    const Diku::Zone& ZoneCopy() const { return m_copy; }
+    // The zone item a tree entry stands for.
+    Diku::ZoneItem* ItemOf(QTreeWidgetItem* entry);
+    void accept() override;
+
+    // The reset program the tree describes: each item followed by its descendants, every
+    // condition the distance back to the item it hangs under (0 at the root).
+    std::vector<Diku::ZoneItem> Flatten(QTreeWidgetItem* root = nullptr) const;
+
+private:
+    void BuildTree();
+    QTreeWidgetItem* MakeEntry(int index);
+    void InsertAfter(QTreeWidgetItem* entry, QTreeWidgetItem* after);
+    void InsertUnder(QTreeWidgetItem* entry, QTreeWidgetItem* under);
+    int Append(const Diku::ZoneItem& item);
+    void FlattenInto(QTreeWidgetItem* entry, int parentPos, std::vector<Diku::ZoneItem>& out) const;
+    void UpdateCommands();
+    void CreateCommands();
+    bool TakeControls();
+
+    void OnAdd(bool asChild);
+    void OnEdit();
+    void OnClear();
+    void OnCopy();
+    void OnDuplicate();
+    void OnPaste();
+
+    std::unique_ptr<Ui::CZoneEditor> m_ui;
+    Diku::Zone& m_zone;
+    Diku::Zone m_copy;
+    std::string m_name;
+    int m_vnum = 0;
+    std::string m_author;
+    // The tree entry of each item of the copy, by index; null once the entry is deleted.
+    std::vector<QTreeWidgetItem*> m_entries;
+    QAction* m_actions[CommandCount] = {};
+    QMenuBar* m_menuBar = nullptr;
+    QMenu* m_contextMenu = nullptr;
+};

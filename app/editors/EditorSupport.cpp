@@ -1,0 +1,300 @@
+#include "editors/EditorSupport.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+#include <QComboBox>
+#include <QDialog>
+#include <QFont>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+
+#include "Diku/TextFormat.h"
+
+namespace Quorvane {
+
+namespace {
+
+// Marks the entry that shows a stored value from outside a list.
+constexpr int ExtraEntryRole = Qt::UserRole + 1;
+
+DialogRunner& Runner()
+{
+    static DialogRunner runner;
+    return runner;
+}
+
+MessageSink& Sink()
+{
+    static MessageSink sink;
+    return sink;
+}
+
+bool g_editorsSuperUser = false;
+
+} // namespace
+
+DialogRunner SetDialogRunner(DialogRunner runner)
+{
+    DialogRunner old = std::move(Runner());
+    Runner() = std::move(runner);
+    return old;
+}
+
+int RunDialog(QDialog& dialog)
+{
+    if (Runner())
+        return Runner()(dialog);
+    return dialog.exec();
+}
+
+MessageSink SetMessageSink(MessageSink sink)
+{
+    MessageSink old = std::move(Sink());
+    Sink() = std::move(sink);
+    return old;
+}
+
+void ShowFieldMessage(QWidget* parent, const QString& text)
+{
+    if (Sink()) {
+        Sink()(parent, text);
+        return;
+    }
+    QMessageBox::warning(parent, parent ? parent->windowTitle() : QString(), text);
+}
+
+void SetEditorsSuperUser(bool on) { g_editorsSuperUser = on; }
+bool EditorsSuperUser() { return g_editorsSuperUser; }
+
+// Number fields accept blanks around the number and nothing else.
+bool ParseInt(const QString& text, int& value)
+{
+    const QByteArray bytes = text.trimmed().toLatin1();
+    if (bytes.isEmpty())
+        return false;
+    const char* start = bytes.constData();
+    if ((*start == '+' || *start == '-') && !(start[1] >= '0' && start[1] <= '9'))
+        return false;
+    if (!(*start == '+' || *start == '-' || (*start >= '0' && *start <= '9')))
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(start, &end, 10);
+    if (*end != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX)
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+bool ParseUnsigned(const QString& text, int& value)
+{
+    const QByteArray bytes = text.trimmed().toLatin1();
+    if (bytes.isEmpty())
+        return false;
+    long long v = 0;
+    for (char c : bytes) {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+        // Virtual numbers are signed in the records; larger values would turn negative.
+        if (v > INT_MAX)
+            return false;
+    }
+    value = static_cast<int>(v);
+    return true;
+}
+
+bool ParseNumber(const QString& text, double& value)
+{
+    const QByteArray bytes = text.trimmed().toLatin1();
+    if (bytes.isEmpty())
+        return false;
+    char* end = nullptr;
+    const double v = std::strtod(bytes.constData(), &end);
+    if (*end != '\0' || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+void FieldExchange::Fail(QWidget* field, const QString& message)
+{
+    if (m_failed)
+        return;
+    m_failed = true;
+    ShowFieldMessage(m_dialog, message);
+    if (field) {
+        field->setFocus(Qt::OtherFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(field))
+            edit->selectAll();
+    }
+}
+
+void FieldExchange::Int(QLineEdit* edit, int& value)
+{
+    if (m_failed)
+        return;
+    int v = 0;
+    if (!ParseInt(edit->text(), v))
+        return Fail(edit, QStringLiteral("Enter an integer."));
+    value = v;
+}
+
+void FieldExchange::IntRange(QLineEdit* edit, int& value, int low, int high)
+{
+    if (m_failed)
+        return;
+    int v = 0;
+    if (!ParseInt(edit->text(), v) || v < low || v > high)
+        return Fail(edit, QStringLiteral("Enter an integer between %1 and %2.").arg(low).arg(high));
+    value = v;
+}
+
+void FieldExchange::Unsigned(QLineEdit* edit, int& value)
+{
+    if (m_failed)
+        return;
+    int v = 0;
+    if (!ParseUnsigned(edit->text(), v))
+        return Fail(edit, QStringLiteral("Enter a positive integer."));
+    value = v;
+}
+
+void FieldExchange::Number(QLineEdit* edit, double& value)
+{
+    if (m_failed)
+        return;
+    double v = 0;
+    if (!ParseNumber(edit->text(), v))
+        return Fail(edit, QStringLiteral("Enter a number."));
+    value = v;
+}
+
+void FieldExchange::Text(QLineEdit* edit, std::string& value, int maxChars)
+{
+    if (m_failed)
+        return;
+    const QString text = edit->text();
+    if (maxChars >= 0 && text.size() > maxChars)
+        return Fail(edit, QStringLiteral("Enter no more than %1 characters.").arg(maxChars));
+    value = FromQ(text);
+}
+
+void LimitInput(QLineEdit* edit, int maxChars)
+{
+    // The text as it stood before the last keystroke; a setText from the program is never undone.
+    auto last = std::make_shared<QString>(edit->text());
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, last, maxChars](const QString& text) {
+        if (!edit->isModified() || text.size() <= maxChars || text.size() <= last->size()) {
+            *last = text;
+            return;
+        }
+        const int cursor = edit->cursorPosition() - int(text.size() - last->size());
+        const QSignalBlocker block(edit);
+        edit->setText(*last);
+        edit->setCursorPosition(qMax(0, cursor));
+        edit->setModified(true);
+    });
+}
+
+QStringList TableNames(const Diku::NameTable& table, int count)
+{
+    QStringList names;
+    const int n = count < 0 ? table.count : qMin(count, table.count);
+    for (int i = 0; i < n; ++i)
+        names << QString::fromLatin1(table.At(i));
+    return names;
+}
+
+void FillEnumCombo(QComboBox* combo, const QStringList& labels, int value, const Diku::NameTable* table)
+{
+    const QSignalBlocker block(combo);
+    combo->clear();
+    for (int i = 0; i < labels.size(); ++i)
+        combo->addItem(labels[i], i);
+    SelectEnumValue(combo, value, table);
+}
+
+void SelectEnumValue(QComboBox* combo, int value, const Diku::NameTable* table)
+{
+    const QSignalBlocker block(combo);
+    int index = combo->findData(value);
+    if (index < 0) {
+        // Only one extra entry at a time: the stored value the record came with.
+        const int last = combo->count() - 1;
+        if (last >= 0 && combo->itemData(last, ExtraEntryRole).toBool())
+            combo->removeItem(last);
+        const QString text = table ? ToQ(Diku::EnumName(*table, value)) : QStringLiteral("Unnamed %1").arg(value);
+        combo->addItem(text, value);
+        index = combo->count() - 1;
+        combo->setItemData(index, true, ExtraEntryRole);
+    }
+    combo->setCurrentIndex(index);
+}
+
+int EnumComboValue(const QComboBox* combo, int fallback)
+{
+    const int index = combo->currentIndex();
+    if (index < 0)
+        return fallback;
+    bool ok = false;
+    const int v = combo->itemData(index).toInt(&ok);
+    return ok ? v : fallback;
+}
+
+QString DescriptionForEdit(const std::string& stored)
+{
+    QString text = ToQ(Diku::RemoveSuffix(Diku::UnwrapText(stored, 72), "\r\n"));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+std::string DescriptionFromEdit(const QString& shown)
+{
+    // An empty box stays empty: a lone line end is a present but blank text to the game (an exit
+    // or a sound that answers with an empty line), and a no-op OK would change the record.
+    if (shown.isEmpty())
+        return std::string();
+    QString text = shown;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return Diku::EnsureSuffix(Diku::WrapText(FromQ(text), 72), "\r\n");
+}
+
+QString LineForEdit(const std::string& stored)
+{
+    return ToQ(Diku::RemoveSuffix(stored, "\r\n"));
+}
+
+std::string LineFromEdit(const QString& shown)
+{
+    if (shown.isEmpty())
+        return std::string();
+    QString text = shown;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return Diku::EnsureSuffix(FromQ(text), "\r\n");
+}
+
+void SizeDescriptionBox(QPlainTextEdit* box, QDialog* dialog)
+{
+    QFont font(QStringLiteral("Courier"), 8);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    box->setFont(font);
+    // The box shows one column more than the wrap width.
+    const int x = QFontMetrics(font).horizontalAdvance(QStringLiteral("0123456789012345678"));
+    const int w = (x * 73) / 19;
+    box->setMinimumWidth(w + 25);
+    box->setMinimumHeight(QFontMetrics(font).lineSpacing() * 6 + 2 * box->frameWidth() + 8);
+    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    if (dialog && dialog->width() < w + 75)
+        dialog->resize(w + 75, dialog->height());
+}
+
+} // namespace Quorvane

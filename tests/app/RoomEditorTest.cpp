@@ -1,0 +1,437 @@
+// The room editor, its part editors and lists, the new-exit dialog and the Edit hook.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+#include "Diku/AreFile.h"
+#include "Diku/TextFormat.h"
+#include "EditorTestSupport.h"
+#include "editors/CExitEditor.h"
+#include "editors/CExtraDescEditor.h"
+#include "editors/CFlagButton.h"
+#include "editors/CFlagEditor.h"
+#include "editors/CNewExitDialog.h"
+#include "editors/CProcEditor.h"
+#include "editors/CRoomEditor.h"
+#include "editors/Editors.h"
+
+using Diku::Room;
+
+namespace {
+
+Room SampleRoom()
+{
+    Room r;
+    r.SetVnum(3001);
+    r.SetName("The Temple");
+    r.description = "You stand in the temple.\r\n";
+    Diku::Exit north;
+    north.direction = 0;
+    north.keywords = "door gate";
+    north.toRoom = 3005;
+    r.exits.push_back(north);
+    r.extraDescs.emplace_back("altar", "A stone altar.\r\n");
+    r.procs.push_back("bank");
+    return r;
+}
+
+void DoubleClick(QListWidget* list, int row)
+{
+    list->setCurrentRow(row);
+    emit list->itemDoubleClicked(list->item(row));
+}
+
+QStringList Rows(QListWidget* list)
+{
+    QStringList rows;
+    for (int i = 0; i < list->count(); ++i)
+        rows << list->item(i)->text();
+    return rows;
+}
+
+// Opens the flag editor of a button and ticks the given bits.
+DialogScript::Step TickBits(std::initializer_list<int> bits)
+{
+    std::vector<int> list(bits);
+    return [list](QDialog& d) {
+        for (int bit : list)
+            static_cast<CFlagEditor&>(d).Box(bit)->setChecked(true);
+        Click(&d, "okButton");
+        return d.result();
+    };
+}
+
+} // namespace
+
+class RoomEditorTest : public QObject {
+    Q_OBJECT
+private slots:
+    void teleportFieldsFollowRoomAndCountFlag()
+    {
+        Room room = SampleRoom();
+        room.teleRoom = 3001;
+        CRoomEditor editor(room, nullptr);
+        auto* teleFlags = Child<CFlagButton>(&editor, "teleFlagsButton");
+        QVERIFY(teleFlags->isEnabled());
+        QVERIFY(Child<QLineEdit>(&editor, "teleTimeEdit")->isEnabled());
+        QVERIFY(!Child<QLineEdit>(&editor, "teleDelayEdit")->isEnabled());
+        DialogScript script;
+        script.Then(TickBits({1}));
+        teleFlags->click();
+        QVERIFY(Child<QLineEdit>(&editor, "teleDelayEdit")->isEnabled());
+
+        Child<QLineEdit>(&editor, "teleRoomEdit")->setText("abc");
+        QVERIFY(!teleFlags->isEnabled());
+        QVERIFY(!Child<QLineEdit>(&editor, "teleTimeEdit")->isEnabled());
+        QVERIFY(!Child<QLineEdit>(&editor, "teleDelayEdit")->isEnabled());
+        editor.accept();
+        QCOMPARE(editor.result(), int(QDialog::Accepted));
+        QCOMPARE(room.teleRoom, 0);
+        QCOMPARE(room.teleFlags.Value(), Diku::TeleFlagCount);
+    }
+
+    void riverAndMobLimitFollowTerrainAndTunnel()
+    {
+        Room room = SampleRoom();
+        CRoomEditor editor(room, nullptr);
+        auto* terrain = Child<QComboBox>(&editor, "terrainCombo");
+        auto* river = Child<QComboBox>(&editor, "riverCombo");
+        QVERIFY(!river->isEnabled());
+        terrain->setCurrentIndex(9);
+        QVERIFY(river->isEnabled() && Child<QLineEdit>(&editor, "riverSpeedEdit")->isEnabled());
+        terrain->setCurrentIndex(1);
+        QVERIFY(!river->isEnabled() && !Child<QLineEdit>(&editor, "riverSpeedEdit")->isEnabled());
+
+        auto* mobLimit = Child<QLineEdit>(&editor, "mobLimitEdit");
+        QVERIFY(!mobLimit->isEnabled());
+        DialogScript script;
+        script.Then(TickBits({8}));
+        Child<CFlagButton>(&editor, "flagsButton")->click();
+        QVERIFY(mobLimit->isEnabled());
+    }
+
+    void sectorOutsideTheListIsShownAndKept_data()
+    {
+        QTest::addColumn<int>("sector");
+        QTest::addColumn<int>("choose");  // -1: leave the choice alone
+        QTest::addColumn<int>("stored");
+        QTest::newRow("eleventh sector kept") << 10 << -1 << 10;
+        QTest::newRow("out of every table kept") << 42 << -1 << 42;
+        QTest::newRow("builder picks City") << 10 << 1 << 1;
+    }
+    void sectorOutsideTheListIsShownAndKept()
+    {
+        QFETCH(int, sector);
+        QFETCH(int, choose);
+        QFETCH(int, stored);
+        Room room = SampleRoom();
+        room.sector = sector;
+        CRoomEditor editor(room, nullptr);
+        auto* terrain = Child<QComboBox>(&editor, "terrainCombo");
+        QCOMPARE(terrain->count(), 11);
+        QCOMPARE(terrain->currentIndex(), 10);
+        QCOMPARE(terrain->currentText(), QString::fromStdString(Diku::EnumName(Diku::SectorNames, sector)));
+        if (choose >= 0)
+            terrain->setCurrentIndex(choose);
+        editor.accept();
+        QCOMPARE(room.sector.Value(), stored);
+    }
+
+    void writeBackIsOneChangeWithAllHints()
+    {
+        Room room = SampleRoom();
+        Recorder rec(room);
+        CRoomEditor editor(room, nullptr);
+        Child<QLineEdit>(&editor, "nameEdit")->setText("The Old Temple");
+        Child<QPlainTextEdit>(&editor, "descEdit")->setPlainText("A cold hall.");
+        Child<QLineEdit>(&editor, "teleTimeEdit")->setText("60");
+        Child<QComboBox>(&editor, "terrainCombo")->setCurrentIndex(7);
+        editor.accept();
+        QCOMPARE(rec.notes.size(), size_t(1));
+        QCOMPARE(rec.notes[0].first, int(Diku::NotifyCode::Changed));
+        QCOMPARE(rec.notes[0].second, int(Diku::HintName) | Diku::RoomHintDescription | Diku::RoomHintTeleTime |
+                                          Diku::RoomHintSector);
+        QCOMPARE(room.description, std::string("A cold hall.\r\n"));
+    }
+
+    void longDescriptionIsStoredFoldedAndShownAsOneParagraph()
+    {
+        Room room = SampleRoom();
+        QString line;
+        for (int i = 0; i < 30; ++i)
+            line += QStringLiteral("word%1 ").arg(i);
+        line = line.trimmed();
+        {
+            CRoomEditor editor(room, nullptr);
+            Child<QPlainTextEdit>(&editor, "descEdit")->setPlainText(line);
+            editor.accept();
+        }
+        QVERIFY(room.description.size() > 2 && room.description.substr(room.description.size() - 2) == "\r\n");
+        std::size_t start = 0, lines = 0;
+        for (std::size_t crlf; (crlf = room.description.find("\r\n", start)) != std::string::npos; start = crlf + 2) {
+            QVERIFY(crlf - start <= 73);
+            ++lines;
+        }
+        QVERIFY(lines > 1);
+        CRoomEditor reopened(room, nullptr);
+        QCOMPARE(Child<QPlainTextEdit>(&reopened, "descEdit")->toPlainText(), line);
+    }
+
+    void checksKeepTheDialogOpenAndTheRoomUntouched_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("negative vnum") << "vnumEdit" << "-5" << "Enter a positive integer.";
+        QTest::newRow("vnum with letters") << "vnumEdit" << "12a" << "Enter a positive integer.";
+        QTest::newRow("time not a number") << "teleTimeEdit" << "soon" << "Enter an integer.";
+        QTest::newRow("river speed too large") << "riverSpeedEdit" << "99999999999" << "Enter an integer.";
+    }
+    void checksKeepTheDialogOpenAndTheRoomUntouched()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        Room room = SampleRoom();
+        room.teleRoom = 3002;
+        room.sector = 7;
+        Recorder rec(room);
+        CRoomEditor editor(room, nullptr);
+        editor.show();
+        auto* edit = Child<QLineEdit>(&editor, field.toLatin1().constData());
+        QVERIFY(edit->isEnabled());
+        edit->setText(text);
+        MessageCapture messages;
+        editor.setResult(-1);
+        Click(&editor, "nextButton");
+        QCOMPARE(messages.messages, QStringList{message});
+        QCOMPARE(editor.result(), -1);
+        QVERIFY(editor.isVisible());
+        QVERIFY(rec.notes.empty());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(edit));
+    }
+
+    void exitListEditsAddsAndRemoves()
+    {
+        Room room = SampleRoom();
+        CRoomEditor editor(room, nullptr);
+        auto* exits = Child<QListWidget>(&editor, "exitsList");
+        QCOMPARE(Rows(exits), (QStringList{"north\tdoor gate", ">>NEW<<"}));
+        DialogScript script;
+        script.Then(Press("okButton", [](QDialog& d) {
+            Child<QComboBox>(&d, "dirCombo")->setCurrentIndex(1);
+            Child<QLineEdit>(&d, "destEdit")->setText("3002");
+        }));
+        DoubleClick(exits, 1);
+        QCOMPARE(Rows(exits), (QStringList{"north\tdoor gate", "east\t", ">>NEW<<"}));
+        // A destination of 0 removes the exit.
+        script.Then(Press("okButton", [](QDialog& d) { Child<QLineEdit>(&d, "destEdit")->setText("0"); }));
+        DoubleClick(exits, 0);
+        QCOMPARE(Rows(exits), (QStringList{"east\t", ">>NEW<<"}));
+        // Cancel changes nothing.
+        script.Then(Press("cancelButton", [](QDialog& d) { Child<QLineEdit>(&d, "destEdit")->setText("0"); }));
+        DoubleClick(exits, 0);
+        QCOMPARE(Rows(exits), (QStringList{"east\t", ">>NEW<<"}));
+        QVERIFY(script.Done());
+        editor.accept();
+        QCOMPARE(room.exits.size(), size_t(1));
+        QCOMPARE(room.exits[0].direction, 1);
+        QCOMPARE(room.exits[0].toRoom, 3002);
+    }
+
+    void exitEditorKeepsADirectionOutsideTheListAndAnEmptyDescription()
+    {
+        Diku::Exit exit;
+        exit.direction = 7;
+        exit.toRoom = 3002;
+        exit.description = "A long way down.\r\n";
+        CExitEditor editor(exit, nullptr);
+        QCOMPARE(Child<QComboBox>(&editor, "dirCombo")->currentIndex(), 6);
+        Child<QLineEdit>(&editor, "keyEdit")->setText("3010");
+        editor.accept();
+        QCOMPARE(exit.direction, 7);
+        QCOMPARE(exit.key, 3010);
+        QCOMPARE(exit.description, std::string("A long way down.\r\n"));
+
+        // An emptied description stays empty rather than becoming a blank line.
+        CExitEditor again(exit, nullptr);
+        Child<QPlainTextEdit>(&again, "descEdit")->clear();
+        again.accept();
+        QCOMPARE(exit.description, std::string());
+        QCOMPARE(exit.direction, 7);
+    }
+
+    void newExtraDescWithoutKeywordsIsDropped()
+    {
+        Room room = SampleRoom();
+        CRoomEditor editor(room, nullptr);
+        auto* descs = Child<QListWidget>(&editor, "descsList");
+        DialogScript script;
+        script.Then(Press("okButton", [](QDialog& d) {
+            Child<QPlainTextEdit>(&d, "descEdit")->setPlainText("Something to see.");
+        }));
+        DoubleClick(descs, 1);
+        QCOMPARE(Rows(descs), (QStringList{"altar", ">>NEW<<"}));
+        script.Then(Press("okButton", [](QDialog& d) {
+            Child<QLineEdit>(&d, "keywordsEdit")->setText("floor tiles");
+            Child<QPlainTextEdit>(&d, "descEdit")->setPlainText("Cracked tiles.");
+        }));
+        DoubleClick(descs, 1);
+        QCOMPARE(Rows(descs), (QStringList{"altar", "floor tiles", ">>NEW<<"}));
+        QCOMPARE(editor.Copy().extraDescs[1].description, std::string("Cracked tiles.\r\n"));
+    }
+
+    void deleteKeyRemovesElementsButNotTheNewRow()
+    {
+        Room room = SampleRoom();
+        CRoomEditor editor(room, nullptr);
+        auto* procs = Child<QListWidget>(&editor, "procsList");
+        procs->setCurrentRow(1);
+        QTest::keyClick(procs, Qt::Key_Delete);
+        QCOMPARE(Rows(procs), (QStringList{"bank", ">>NEW<<"}));
+        procs->setCurrentRow(0);
+        QTest::keyClick(procs, Qt::Key_Delete);
+        QCOMPARE(Rows(procs), (QStringList{">>NEW<<"}));
+        QVERIFY(editor.Copy().procs.empty());
+        QCOMPARE(room.procs.size(), size_t(1));
+        editor.reject();
+        QCOMPARE(room.procs.size(), size_t(1));
+    }
+
+    void procChooserSelectsByPrefixOrShowsTypedName()
+    {
+        for (auto [name, shown] : {std::pair<std::string, QString>{"", "bank"}, {"DON", "Donation"},
+                                   {"my_proc", "my_proc"}}) {
+            std::string edited = name;
+            CProcEditor chooser(CProcEditor::RoomProcs, edited, nullptr);
+            QCOMPARE(Child<QComboBox>(&chooser, "procCombo")->currentText(), shown);
+            chooser.accept();
+            QCOMPARE(QString::fromStdString(edited), shown);
+        }
+        const QStringList rooms = CProcEditor::KnownNames(CProcEditor::RoomProcs);
+        QCOMPARE(rooms.size(), 16);
+        QCOMPARE(rooms.indexOf("Donation"), rooms.indexOf("dump") - 1);
+        QCOMPARE(CProcEditor::KnownNames(CProcEditor::MobileProcs).size(), 89);
+        QCOMPARE(CProcEditor::KnownNames(CProcEditor::ObjectProcs).size(), 17);
+    }
+
+    void editHookReturnsNextPrevOrZero_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("Next") << "nextButton" << 1 << true;
+        QTest::newRow("Prev") << "prevButton" << -1 << true;
+        QTest::newRow("OK") << "okButton" << 0 << true;
+        QTest::newRow("Cancel") << "cancelButton" << 0 << false;
+    }
+    void editHookReturnsNextPrevOrZero()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, result);
+        QFETCH(bool, written);
+        Quorvane::InstallEditors();
+        Room room = SampleRoom();
+        QWidget parent;
+        DialogScript script;
+        QWidget* seenParent = nullptr;
+        const QByteArray name = button.toLatin1();
+        script.Then([&](QDialog& d) {
+            seenParent = d.parentWidget();
+            Child<QLineEdit>(&d, "nameEdit")->setText("Renamed");
+            d.setResult(-1);
+            Click(&d, name.constData());
+            return d.result();
+        });
+        QCOMPARE(room.Edit(&parent), result);
+        QCOMPARE(seenParent, &parent);
+        QCOMPARE(room.GetName() == "Renamed", written);
+    }
+
+    void newExitLinksBothRoomsAndReplacesSameDirection()
+    {
+        Room a = SampleRoom(), b;
+        b.SetVnum(3002);
+        a.SetLayout(0, 0, 50, 0, 50);
+        b.SetLayout(0, 10, 60, 100, 150);
+        Diku::Exit east;
+        east.direction = 1;
+        east.toRoom = 3099;
+        east.description = "Old way.\r\n";
+        a.exits.push_back(east);
+        Recorder recA(a), recB(b);
+        CNewExitDialog dialog(a, b, nullptr);
+        QCOMPARE(Child<QComboBox>(&dialog, "sourceDirCombo")->currentIndex(), 1);
+        QCOMPARE(Child<QComboBox>(&dialog, "destDirCombo")->currentIndex(), 3);
+        QCOMPARE(Child<QLabel>(&dialog, "sourceTitle")->text(), QStringLiteral("3001 - The Temple"));
+        Child<QLineEdit>(&dialog, "sourceKeywordsEdit")->setText("arch");
+        Child<QLineEdit>(&dialog, "destKeywordsEdit")->setText("gate");
+        Child<QLineEdit>(&dialog, "keyEdit")->setText("77");
+        dialog.accept();
+        QCOMPARE(a.exits.size(), size_t(2));
+        QCOMPARE(a.exits[1].toRoom, 3002);
+        QCOMPARE(a.exits[1].keywords, std::string("arch"));
+        QCOMPARE(a.exits[1].description, std::string());
+        QCOMPARE(a.exits[1].key, 77);
+        QCOMPARE(b.exits.size(), size_t(1));
+        QCOMPARE(b.exits[0].direction, 3);
+        QCOMPARE(b.exits[0].toRoom, 3001);
+        QCOMPARE(b.exits[0].keywords, std::string("gate"));
+        QCOMPARE(recA.notes, (std::vector<std::pair<int, int>>{{1, Diku::RoomHintExits}}));
+        QCOMPARE(recB.notes, (std::vector<std::pair<int, int>>{{1, Diku::RoomHintExits}}));
+    }
+
+    void directionGuessFollowsTheLongerDistance()
+    {
+        Room a, b;
+        a.SetLayout(0, 100, 150, 100, 150);
+        const struct {
+            int top, left, dir;
+        } cases[] = {{0, 110, 0}, {200, 90, 2}, {110, 0, 3}, {90, 200, 1}, {100, 100, 1}};
+        for (const auto& c : cases) {
+            b.SetLayout(0, c.top, c.top + 50, c.left, c.left + 50);
+            QCOMPARE(CNewExitDialog::GuessDirection(a, b), c.dir);
+        }
+    }
+
+    void formShowsEverythingAndTabsInReadingOrder()
+    {
+        Diku::AreFile area;
+        QCOMPARE(area.Load(QUORVANE_EXAMPLES "/midgaard-lane.are"), 0);
+        Room* room = area.rooms.Find(4202);
+        QVERIFY(room);
+        CRoomEditor editor(*room, nullptr);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        for (QWidget* w : editor.findChildren<QWidget*>()) {
+            if (!w->isVisible() || (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w)))
+                continue;
+            if (qobject_cast<CFlagButton*>(w))
+                continue;  // a caption may list more names than any width shows
+            QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(w->objectName()));
+            QVERIFY2(editor.rect().contains(QRect(w->mapTo(&editor, QPoint(0, 0)), w->size())),
+                     qPrintable(w->objectName()));
+        }
+        const QStringList expected = {"vnumEdit", "nameEdit", "descEdit", "flagsButton", "terrainCombo",
+            "mobLimitEdit", "riverCombo", "riverSpeedEdit", "teleFlagsButton", "teleRoomEdit", "teleTimeEdit",
+            "teleDelayEdit", "exitsList", "descsList", "procsList", "okButton", "cancelButton", "nextButton",
+            "prevButton"};
+        QStringList chain;
+        QWidget* w = Child<QWidget>(&editor, "vnumEdit");
+        do {
+            if (expected.contains(w->objectName()))
+                chain << w->objectName();
+            w = w->nextInFocusChain();
+        } while (w && w->objectName() != "vnumEdit");
+        QCOMPARE(chain, expected);
+        if (const QByteArray dir = qgetenv("QUORVANE_SCREENSHOTS"); !dir.isEmpty())
+            QVERIFY(editor.grab().save(QString::fromLocal8Bit(dir) + "/room-editor.png"));
+    }
+};
+
+QTEST_MAIN(RoomEditorTest)
+#include "RoomEditorTest.moc"

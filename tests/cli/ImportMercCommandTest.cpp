@@ -1,0 +1,130 @@
+// import-merc end to end: exit codes, messages and what lands in the output file.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "Diku/AreFile.h"
+#include "Diku/Diagnostics.h"
+#include "cli/Cli.h"
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+namespace {
+
+const std::string Hollow = std::string(QUORVANE_FIXTURES) + "/merc/hollow.are";
+
+std::string ReadAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct CliRun {
+    int rc;
+    std::string out;
+    std::string err;
+};
+
+CliRun ImportMerc(const Quorvane::Args& args)
+{
+    Quorvane::Args argv{"import-merc"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::istringstream in;
+    std::ostringstream out, err;
+    Quorvane::CliStreams io{in, out, err};
+    const int rc = Quorvane::RunCommand(argv, io);
+    return {rc, out.str(), err.str()};
+}
+
+class ImportMercCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("quorvane-import-merc-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string File(const std::string& name) const { return (dir / name).string(); }
+    fs::path dir;
+};
+
+} // namespace
+
+TEST_F(ImportMercCommand, WritesTheImportedAreaAndItsMessages)
+{
+    const CliRun run = ImportMerc({Hollow, "-o", File("hollow.are")});
+    ASSERT_EQ(run.rc, 0) << run.err;
+    const std::string counts = "3 rooms, 3 mobiles, 5 objects, 1 shop, 1 zone";
+    EXPECT_EQ(run.out, "imported " + counts + " from " + Hollow + "\nwrote " + counts + " to " + File("hollow.are") + "\n");
+    EXPECT_EQ(run.err, Hollow + ": Error: Z stray line\n");
+
+    Diku::AreFile area;
+    Diku::DiagnosticCapture quiet;
+    ASSERT_EQ(area.Load(File("hollow.are")), 0);
+    EXPECT_EQ(area.rooms.Count(), 3);
+    EXPECT_EQ(area.mobiles.Count(), 3);
+    EXPECT_EQ(area.objects.Count(), 5);
+    EXPECT_EQ(area.shops.Count(), 1);
+    ASSERT_EQ(area.zones.Count(), 1);
+    EXPECT_EQ(area.zones.Get(0)->GetName(), "{ 1 10} Quill   Willow Hollow");
+    EXPECT_EQ(quiet.Text(), "");
+}
+
+TEST_F(ImportMercCommand, WritesOneKindToAStandAloneFile)
+{
+    const CliRun run = ImportMerc({Hollow, "-o", File("hollow.wld")});
+    ASSERT_EQ(run.rc, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("wrote 3 rooms to " + File("hollow.wld")));
+    const std::string text = ReadAll(File("hollow.wld"));
+    EXPECT_THAT(text, HasSubstr("#7120\nWillow Hollow~\n"));
+    EXPECT_EQ(text.substr(text.size() - 3), "$~\n");
+}
+
+TEST_F(ImportMercCommand, FileErrorsExitOneAndNameTheFile)
+{
+    const std::string missing = File("missing.are");
+    CliRun run = ImportMerc({missing, "-o", File("out.are")});
+    EXPECT_EQ(run.rc, 1);
+    EXPECT_EQ(run.err, "quorvane-cli import-merc: cannot open '" + missing + "'\n");
+    EXPECT_FALSE(fs::exists(File("out.are")));
+
+    run = ImportMerc({dir.string(), "-o", File("out.are")});
+    EXPECT_EQ(run.rc, 1);
+    EXPECT_THAT(run.err, HasSubstr("cannot open '" + dir.string() + "'"));
+    EXPECT_FALSE(fs::exists(File("out.are")));
+
+    const std::string unwritable = File("no-such-dir/out.are");
+    run = ImportMerc({Hollow, "-o", unwritable});
+    EXPECT_EQ(run.rc, 1);
+    EXPECT_THAT(run.err, HasSubstr("cannot write '" + unwritable + "'"));
+}
+
+TEST_F(ImportMercCommand, UsageErrorsExitTwoAndWriteNothing)
+{
+    const std::string out = File("out.are");
+    const Quorvane::Args cases[] = {
+        {},
+        {Hollow},
+        {"-o", out},
+        {Hollow, Hollow, "-o", out},
+        {Hollow, "-o"},
+        {Hollow, "-o", out, "-o", out},
+        {Hollow, "--base", "3", "-o", out},
+    };
+    for (const Quorvane::Args& args : cases) {
+        const CliRun run = ImportMerc(args);
+        EXPECT_EQ(run.rc, 2) << ::testing::PrintToString(args);
+        EXPECT_THAT(run.err, HasSubstr("usage: quorvane-cli import-merc <merc.are> -o <output>"));
+        EXPECT_FALSE(fs::exists(out));
+    }
+}

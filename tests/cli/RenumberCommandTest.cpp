@@ -1,0 +1,198 @@
+// renumber end to end: the switches, the base's range, exit codes and the written file.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "Diku/AreFile.h"
+#include "Diku/Diagnostics.h"
+#include "cli/Cli.h"
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+namespace {
+
+struct CliRun {
+    int rc;
+    std::string out;
+    std::string err;
+};
+
+CliRun Renumber(const Quorvane::Args& args)
+{
+    Quorvane::Args argv{"renumber"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::istringstream in;
+    std::ostringstream out, err;
+    Quorvane::CliStreams io{in, out, err};
+    const int rc = Quorvane::RunCommand(argv, io);
+    return {rc, out.str(), err.str()};
+}
+
+template <class T>
+T* Add(Diku::DikuFile<T>& file, int vnum)
+{
+    auto record = std::make_unique<T>();
+    record->SetVnum(vnum);
+    return static_cast<T*>(file.Add(std::move(record)));
+}
+
+// Mobile 500 keeps shop 500 in room 105; room 100 leads east to 105 and north out of the area.
+void WriteSmallArea(const std::string& path)
+{
+    Diku::AreFile area;
+    Add(area.mobiles, 500);
+    Add(area.objects, 700);
+    Diku::Room* gate = Add(area.rooms, 100);
+    gate->SetExit(1, 105);
+    gate->SetExit(0, 9900);
+    gate->exits[0].key = 700;
+    Add(area.rooms, 105);
+    Diku::Shop* shop = Add(area.shops, 500);
+    shop->keeper = 500;
+    shop->room = 105;
+    Diku::Zone* zone = Add(area.zones, 100);
+    zone->topRoom = 105;
+    Diku::ZoneItem load;
+    load.letter = 'M';
+    load.args = {0, 500, 1, 105};
+    load.argCount = 4;
+    zone->items.push_back(load);
+    ASSERT_EQ(area.Save(path), 0);
+}
+
+class RenumberCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("quorvane-renumber-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        input = File("small.are");
+        WriteSmallArea(input);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string File(const std::string& name) const { return (dir / name).string(); }
+
+    std::unique_ptr<Diku::AreFile> Output(const std::string& path)
+    {
+        auto area = std::make_unique<Diku::AreFile>();
+        Diku::DiagnosticCapture quiet;
+        EXPECT_EQ(area->Load(path), 0);
+        return area;
+    }
+
+    fs::path dir;
+    std::string input;
+};
+
+} // namespace
+
+TEST_F(RenumberCommand, RenumbersEveryKindAndItsReferences)
+{
+    const std::string out = File("out.are");
+    const CliRun run = Renumber({input, "--base", "3000", "-o", out});
+    ASSERT_EQ(run.rc, 0) << run.err;
+    EXPECT_EQ(run.out, "renumbered from 3000; wrote 2 rooms, 1 mobile, 1 object, 1 shop, 1 zone to " + out + "\n");
+    EXPECT_EQ(run.err, "");
+
+    auto area = Output(out);
+    EXPECT_EQ(area->mobiles.At(0)->GetVnum(), 3000);
+    EXPECT_EQ(area->objects.At(0)->GetVnum(), 3000);
+    ASSERT_EQ(area->rooms.Count(), 2);
+    const Diku::Room* gate = area->rooms.Get(0);
+    EXPECT_EQ(gate->GetVnum(), 3000);
+    EXPECT_EQ(area->rooms.At(1)->GetVnum(), 3001);
+    EXPECT_EQ(gate->exits[0].toRoom, 3001);
+    EXPECT_EQ(gate->exits[0].key, 3000);
+    EXPECT_EQ(gate->exits[1].toRoom, 9900);
+    EXPECT_EQ(area->shops.At(0)->GetVnum(), 3000);
+    EXPECT_EQ(area->shops.Get(0)->room, 3001);
+    EXPECT_EQ(area->zones.At(0)->GetVnum(), 3000);
+    EXPECT_EQ(area->zones.Get(0)->topRoom, 3001);
+    EXPECT_EQ(area->zones.Get(0)->items[0].args, (std::array<int, 4>{0, 3000, 1, 3001}));
+}
+
+TEST_F(RenumberCommand, EachSwitchLeavesItsPassOut)
+{
+    struct Case {
+        const char* option;
+        int mobile, object, room, shop, zone, loadMobile;
+    } cases[] = {
+        {"--no-mobiles", 500, 3000, 3000, 500, 3000, 500},
+        {"--no-objects", 3000, 700, 3000, 3000, 3000, 3000},
+        {"--no-rooms", 3000, 3000, 100, 3000, 100, 3000},
+        {"--no-shops", 3000, 3000, 3000, 500, 3000, 3000},
+        {"--no-zones", 3000, 3000, 3000, 3000, 100, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        const std::string out = File("out.are");
+        const CliRun run = Renumber({input, "--base", "3000", c.option, "-o", out});
+        ASSERT_EQ(run.rc, 0) << run.err;
+        auto area = Output(out);
+        EXPECT_EQ(area->mobiles.At(0)->GetVnum(), c.mobile);
+        EXPECT_EQ(area->objects.At(0)->GetVnum(), c.object);
+        EXPECT_EQ(area->rooms.At(0)->GetVnum(), c.room);
+        EXPECT_EQ(area->shops.At(0)->GetVnum(), c.shop);
+        EXPECT_EQ(area->zones.At(0)->GetVnum(), c.zone);
+        EXPECT_EQ(area->zones.Get(0)->items[0].args[1], c.loadMobile);
+    }
+}
+
+TEST_F(RenumberCommand, StandAloneFilesRenumberTheirOwnKind)
+{
+    const std::string rooms = File("small.wld");
+    ASSERT_EQ(Renumber({input, "--base", "1", "-o", rooms}).rc, 0);
+    const std::string out = File("out.wld");
+    const CliRun run = Renumber({rooms, "--base", "40", "-o", out});
+    ASSERT_EQ(run.rc, 0) << run.err;
+    Diku::DikuFile<Diku::Room> file;
+    ASSERT_EQ(file.Load(out), 0);
+    ASSERT_EQ(file.Count(), 2);
+    EXPECT_EQ(file.At(0)->GetVnum(), 40);
+    EXPECT_EQ(file.Get(0)->exits[0].toRoom, 41);
+}
+
+TEST_F(RenumberCommand, BaseOutsideTheRangeIsRefusedAndNothingWritten)
+{
+    const std::string out = File("out.are");
+    for (const std::string base : {"0", "60001", "-3", "abc", "", "3000x", "99999999999999"}) {
+        const CliRun run = Renumber({input, "--base", base, "-o", out});
+        EXPECT_EQ(run.rc, 2) << base;
+        EXPECT_THAT(run.err, HasSubstr("from 1 to 60000")) << base;
+        EXPECT_EQ(run.out, "") << base;
+        EXPECT_FALSE(fs::exists(out)) << base;
+    }
+    EXPECT_EQ(Renumber({input, "--base", "60000", "-o", out}).rc, 0);
+}
+
+TEST_F(RenumberCommand, FileAndUsageErrors)
+{
+    const std::string out = File("out.are");
+    const std::string missing = File("missing.are");
+    CliRun run = Renumber({missing, "--base", "10", "-o", out});
+    EXPECT_EQ(run.rc, 1);
+    EXPECT_EQ(run.err, "quorvane-cli renumber: cannot open '" + missing + "'\n");
+    EXPECT_FALSE(fs::exists(out));
+
+    const Quorvane::Args usage[] = {
+        {input, "-o", out},
+        {input, "--base", "10"},
+        {"--base", "10", "-o", out},
+        {input, input, "--base", "10", "-o", out},
+        {input, "--base"},
+        {input, "--base", "10", "--no-things", "-o", out},
+    };
+    for (const Quorvane::Args& args : usage) {
+        run = Renumber(args);
+        EXPECT_EQ(run.rc, 2) << ::testing::PrintToString(args);
+        EXPECT_THAT(run.err, HasSubstr("usage: quorvane-cli renumber <input> --base N"));
+        EXPECT_FALSE(fs::exists(out));
+    }
+}
