@@ -1,9 +1,11 @@
 // The area file reader (sections in any order, "#LAYOUT" lines, unknown keywords), then the
-// area's notifications while its records change and the file is torn down.
+// renumbering of what was read, the area's notifications while its records change, and the
+// area torn down.
 
 #include "FuzzSupport.h"
 
 #include "Diku/AreFile.h"
+#include "Diku/Renumber.h"
 
 namespace {
 
@@ -41,6 +43,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Watcher watcher(*area);
     Fuzz::ReadInto(*area, TextReader::Normalize(Fuzz::AsText(data, size)));
     (void)Fuzz::SaveText(*area);
+    if (size > 0) {
+        RenumberSwitches passes;
+        passes.doMobiles = data[0] & 1;
+        passes.doRooms = data[0] & 2;
+        passes.doShops = data[0] & 4;
+        passes.doThings = data[0] & 8;
+        passes.doZone = data[0] & 16;
+        Renumber(*area, RenumberBaseMin + static_cast<int>(size % RenumberBaseMax), passes);
+        const DikuFileBase* files[] = {&area->mobiles, &area->rooms, &area->shops, &area->objects, &area->zones};
+        for (const DikuFileBase* file : files)
+            for (int i = 1; i < file->Count(); ++i)
+                if (file->At(i - 1)->GetVnum() > file->At(i)->GetVnum())
+                    Fuzz::Fail("a renumbered file is out of order", Fuzz::SaveText(*area));
+    }
     std::ostringstream layout;
     area->WriteLayout(layout);
     for (int i = 0; i < area->rooms.Count(); ++i) {
