@@ -1,0 +1,47 @@
+#include "CAreaDoc.h"
+
+#include <QFileInfo>
+
+#include "CAreaSplitter.h"
+#include "Commands.h"
+#include "Diku/Diagnostics.h"
+
+namespace Quorvane {
+
+CAreaDoc::CAreaDoc() : m_area(std::make_unique<Diku::AreFile>()) {}
+
+// The area goes before the views' document does: they stop watching it on its Destroyed.
+CAreaDoc::~CAreaDoc() = default;
+
+bool CAreaDoc::OnOpenDocument(const QString& path)
+{
+    Diku::DiagnosticCapture capture;
+    if (m_area->Load(path.toStdString()) != 0) {
+        SetError(tr("Cannot open %1.").arg(QFileInfo(path).fileName()));
+        return false;
+    }
+    SetReadingProblems(QString::fromStdString(capture.Text()));
+    return true;
+}
+
+bool CAreaDoc::OnSaveDocument(const QString& path)
+{
+    if (m_area->Save(path.toStdString()) != 0) {
+        SetError(tr("Cannot write %1.").arg(QFileInfo(path).fileName()));
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+std::unique_ptr<DocumentType> CAreaDoc::MakeType()
+{
+    return std::make_unique<DocumentType>(
+        137, QStringLiteral("\nArea\nArea\nQuorvane Area Files (*.are)\n.are\nQuorvaneAreaFile\nQuorvane Area File"),
+        [] { return std::make_unique<CAreaDoc>(); },
+        [](Document* doc) -> QWidget* { return new CAreaSplitter(doc); },
+        QList<int>{ID_EDIT_UNDO, ID_SEPARATOR, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_CLEAR, ID_SEPARATOR,
+                   ID_EDIT_EDIT, ID_EDIT_DUPLICATE, ID_EDIT_ADD, ID_SEPARATOR, ID_EDIT_RENUMBER});
+}
+
+} // namespace Quorvane

@@ -1,0 +1,30 @@
+#pragma once
+// The document of an area file: it owns the whole area, all five record files and the room layout.
+
+#include <memory>
+
+#include "Diku/AreFile.h"
+#include "Document.h"
+
+namespace Quorvane {
+
+class CAreaDoc : public Document {
+    Q_OBJECT
+public:
+    CAreaDoc();
+    ~CAreaDoc() override;
+
+    bool OnOpenDocument(const QString& path) override;
+    bool OnSaveDocument(const QString& path) override;
+    Diku::AreFile* AreaFile() override { return m_area.get(); }
+
+    Diku::AreFile& Area() { return *m_area; }
+
+    // The type the application registers first: ".are", framed by CAreaSplitter.
+    static std::unique_ptr<DocumentType> MakeType();
+
+private:
+    std::unique_ptr<Diku::AreFile> m_area;
+};
+
+} // namespace Quorvane

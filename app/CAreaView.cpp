@@ -1,0 +1,394 @@
+#include "CAreaView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include "CDikuView.h"
+#include "CRenumDialog.h"
+#include "CommandTable.h"
+#include "Commands.h"
+#include "Diku/TextReader.h"
+#include "ModelText.h"
+
+namespace Quorvane {
+
+namespace {
+
+const char* const BranchTitles[AreaTreeModel::BranchCount] = {"Rooms", "Mobiles", "Objects", "Shops", "Zones"};
+
+// The area numbers its kinds mobiles 0, rooms 1, shops 2, objects 3, zones 4.
+constexpr int BranchOfKind[5] = {AreaTreeModel::MobilesBranch, AreaTreeModel::RoomsBranch,
+                                 AreaTreeModel::ShopsBranch, AreaTreeModel::ObjectsBranch,
+                                 AreaTreeModel::ZonesBranch};
+
+QString TitleOf(const Diku::DikuItem* item)
+{
+    return FromModel(item->Describe(Diku::Title));
+}
+
+} // namespace
+
+// ---- AreaTreeModel
+
+void AreaTreeModel::Fill(Diku::AreFile* area)
+{
+    beginResetModel();
+    Diku::DikuFileBase* files[BranchCount] = {};
+    if (area) {
+        files[RoomsBranch] = &area->rooms;
+        files[MobilesBranch] = &area->mobiles;
+        files[ObjectsBranch] = &area->objects;
+        files[ShopsBranch] = &area->shops;
+        files[ZonesBranch] = &area->zones;
+    }
+    for (int b = 0; b < BranchCount; ++b) {
+        BranchItems& items = m_branches[b];
+        items.file = files[b];
+        items.records.clear();
+        if (items.file) {
+            items.records.reserve(static_cast<std::size_t>(items.file->Count()));
+            for (int i = 0; i < items.file->Count(); ++i)
+                items.records.push_back(items.file->At(i));
+        }
+    }
+    endResetModel();
+}
+
+void AreaTreeModel::Inserted(int branch, int index)
+{
+    BranchItems& items = m_branches[branch];
+    if (!items.file || index < 0 || index >= items.file->Count())
+        return;
+    const int row = std::min<int>(index, static_cast<int>(items.records.size()));
+    beginInsertRows(BranchIndex(branch), row, row);
+    items.records.insert(items.records.begin() + row, items.file->At(index));
+    endInsertRows();
+}
+
+void AreaTreeModel::Removing(int branch, int index)
+{
+    BranchItems& items = m_branches[branch];
+    if (index < 0 || index >= static_cast<int>(items.records.size()))
+        return;
+    beginRemoveRows(BranchIndex(branch), index, index);
+    items.records.erase(items.records.begin() + index);
+    endRemoveRows();
+}
+
+void AreaTreeModel::ChangedAt(int branch, int index)
+{
+    BranchItems& items = m_branches[branch];
+    if (index < 0 || index >= static_cast<int>(items.records.size()))
+        return;
+    // The file's record at this position is the one that changed; the tree shows it there from now on.
+    if (items.file && index < items.file->Count())
+        items.records[static_cast<std::size_t>(index)] = items.file->At(index);
+    const QModelIndex i = createIndex(index, 0, quintptr(branch + 1));
+    emit dataChanged(i, i, {Qt::DisplayRole});
+}
+
+int AreaTreeModel::BranchOf(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return -1;
+    return index.internalId() == 0 ? index.row() : static_cast<int>(index.internalId()) - 1;
+}
+
+Diku::DikuItem* AreaTreeModel::RecordOf(const QModelIndex& index)
+{
+    if (!index.isValid() || index.internalId() == 0)
+        return nullptr;
+    return static_cast<Diku::DikuItem*>(index.data(RecordRole).value<void*>());
+}
+
+QModelIndex AreaTreeModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (column != 0 || row < 0)
+        return {};
+    if (!parent.isValid())
+        return row < BranchCount ? createIndex(row, 0, quintptr(0)) : QModelIndex();
+    if (parent.internalId() != 0)
+        return {};
+    const int branch = parent.row();
+    if (row >= static_cast<int>(m_branches[branch].records.size()))
+        return {};
+    return createIndex(row, 0, quintptr(branch + 1));
+}
+
+QModelIndex AreaTreeModel::parent(const QModelIndex& child) const
+{
+    if (!child.isValid() || child.internalId() == 0)
+        return {};
+    return BranchIndex(static_cast<int>(child.internalId()) - 1);
+}
+
+int AreaTreeModel::rowCount(const QModelIndex& parent) const
+{
+    if (!parent.isValid())
+        return BranchCount;
+    if (parent.internalId() != 0)
+        return 0;
+    return static_cast<int>(m_branches[parent.row()].records.size());
+}
+
+QVariant AreaTreeModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (index.internalId() == 0)
+        return role == Qt::DisplayRole ? QVariant(QString::fromLatin1(BranchTitles[index.row()])) : QVariant();
+    const auto& records = m_branches[index.internalId() - 1].records;
+    if (index.row() >= static_cast<int>(records.size()))
+        return {};
+    Diku::DikuItem* record = records[static_cast<std::size_t>(index.row())];
+    if (role == Qt::DisplayRole)
+        return TitleOf(record);
+    if (role == RecordRole)
+        return QVariant::fromValue(static_cast<void*>(record));
+    return {};
+}
+
+// ---- CAreaView
+
+CAreaView::CAreaView(Document* doc, QWidget* parent)
+    : QTreeView(parent), DocumentView(doc), m_model(new AreaTreeModel(this))
+{
+    setHeaderHidden(true);
+    setRootIsDecorated(true);
+    setIndentation(10);
+    setUniformRowHeights(true);  // keeps a tree of thousands of records quick to scroll
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setExpandsOnDoubleClick(true);
+    setModel(m_model);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [] { CommandState::Changed(); });
+    if (doc)
+        m_area = doc->AreaFile();
+}
+
+CAreaView::~CAreaView() = default;
+
+void CAreaView::OnInitialUpdate()
+{
+    FillTree();
+    if (m_area)
+        Watch(m_area);
+}
+
+void CAreaView::FillTree()
+{
+    m_model->Fill(m_area);
+}
+
+void CAreaView::OnNotify(Diku::MProvider* source, int code, int hint)
+{
+    if (source != static_cast<Diku::MProvider*>(m_area))
+        return;
+    if (code == Diku::Destroyed) {
+        m_area = nullptr;
+        m_model->Fill(nullptr);
+        return;
+    }
+    if (code < 1024 || code > 1038)
+        return;
+    const int kind = (code - 1024) / 3;
+    const int op = (code - 1024) % 3;
+    const int branch = BranchOfKind[kind];
+    switch (op) {
+    case 0: m_model->Inserted(branch, hint); break;
+    case 1: m_model->Removing(branch, hint); break;
+    default: m_model->ChangedAt(branch, hint); break;
+    }
+    if (Document* doc = GetDocument())
+        doc->SetModifiedFlag(true);
+}
+
+Diku::DikuFileBase* CAreaView::SelectedFile() const
+{
+    const int branch = AreaTreeModel::BranchOf(currentIndex());
+    return branch < 0 ? nullptr : m_model->FileOf(branch);
+}
+
+Diku::DikuItem* CAreaView::SelectedRecord() const
+{
+    return AreaTreeModel::RecordOf(currentIndex());
+}
+
+Diku::DikuFileBase* CAreaView::FileForTag(const std::string& tag) const
+{
+    if (!m_area)
+        return nullptr;
+    Diku::DikuFileBase* files[] = {&m_area->mobiles, &m_area->rooms, &m_area->shops, &m_area->objects,
+                                   &m_area->zones};
+    for (Diku::DikuFileBase* f : files) {
+        if (f->MakeItem()->SectionName() == tag)
+            return f;
+    }
+    return nullptr;
+}
+
+// The record lists and the tree share one clipboard form, so records move freely between them.
+QString CAreaView::ClipboardText(const Diku::DikuItem& record)
+{
+    return FromModel(CDikuViewBase::ClipboardText(record));
+}
+
+Diku::DikuFileBase* CAreaView::PasteTarget(const QString& text) const
+{
+    if (text.isEmpty())
+        return nullptr;
+    Diku::TextReader in(ToModel(text));
+    std::string tag;
+    if (!in.ReadWord(tag))
+        return nullptr;
+    return FileForTag(tag);
+}
+
+bool CAreaView::CommandEnabled(int id) const
+{
+    switch (id) {
+    case ID_EDIT_ADD: return currentIndex().isValid() && SelectedFile();
+    case ID_EDIT_CLEAR:
+    case ID_EDIT_COPY:
+    case ID_EDIT_CUT:
+    case ID_EDIT_DUPLICATE:
+    case ID_EDIT_EDIT: return SelectedRecord() != nullptr;
+    case ID_EDIT_PASTE: return PasteTarget(QApplication::clipboard()->text()) != nullptr;
+    case ID_EDIT_RENUMBER: return m_area != nullptr;
+    default: return false;
+    }
+}
+
+bool CAreaView::RunCommand(int id)
+{
+    if (!CommandEnabled(id))
+        return false;
+    switch (id) {
+    case ID_EDIT_ADD: SelectedFile()->NewItem(); return true;
+    case ID_EDIT_CLEAR: Clear(); return true;
+    case ID_EDIT_COPY: Copy(); return true;
+    case ID_EDIT_CUT:
+        Copy();
+        Clear();
+        return true;
+    case ID_EDIT_DUPLICATE: SelectedFile()->AddCopy(*SelectedRecord()); return true;
+    case ID_EDIT_PASTE: Paste(); return true;
+    case ID_EDIT_EDIT: EditWithNavigation(); return true;
+    case ID_EDIT_RENUMBER: Renumber(); return true;
+    default: return false;
+    }
+}
+
+void CAreaView::Copy()
+{
+    if (Diku::DikuItem* record = SelectedRecord())
+        QApplication::clipboard()->setText(ClipboardText(*record));
+}
+
+void CAreaView::Clear()
+{
+    Diku::DikuItem* record = SelectedRecord();
+    Diku::DikuFileBase* file = SelectedFile();
+    if (!record || !file)
+        return;
+    std::unique_ptr<Diku::DikuItem> gone = file->Remove(record);
+}
+
+void CAreaView::Paste()
+{
+    const QString text = QApplication::clipboard()->text();
+    if (text.isEmpty())
+        return;
+    // The clipboard may come from another program with CR LF line ends; read it as a file reads.
+    Diku::TextReader in(Diku::TextReader::Normalize(ToModel(text)));
+    std::string tag;
+    if (!in.ReadWord(tag))
+        return;
+    Diku::DikuFileBase* file = FileForTag(tag);
+    if (!file)
+        return;
+    char c = 0;
+    if (!in.GetNonBlank(c) || c != '#')
+        return;
+    std::unique_ptr<Diku::DikuItem> temp = file->Remove(file->NewItem());
+    temp->Read(in);
+    file->AddCopy(*temp);
+}
+
+void CAreaView::EditWithNavigation()
+{
+    QModelIndex item = currentIndex();
+    while (Diku::DikuItem* record = AreaTreeModel::RecordOf(item)) {
+        const int result = record->Edit(static_cast<QWidget*>(this));
+        if (result == -1)
+            item = item.sibling(item.row() - 1, 0);
+        else if (result == 1)
+            item = item.sibling(item.row() + 1, 0);
+        else
+            break;
+    }
+}
+
+void CAreaView::Renumber()
+{
+    if (!m_area)
+        return;
+    CRenumDialog dialog(*m_area, this);
+    if (dialog.exec() == QDialog::Accepted)
+        FillTree();
+}
+
+QMenu* CAreaView::ContextMenu()
+{
+    if (!m_menu) {
+        m_menu = new QMenu(this);
+        const struct {
+            const char* text;
+            int id;
+        } entries[] = {
+            {"&Undo\tCtrl+Z", ID_EDIT_UNDO},   {nullptr, ID_SEPARATOR},
+            {"Cu&t\tCtrl+X", ID_EDIT_CUT},     {"&Copy\tCtrl+C", ID_EDIT_COPY},
+            {"&Paste\tCtrl+V", ID_EDIT_PASTE}, {"C&lear\tDel", ID_EDIT_CLEAR},
+            {nullptr, ID_SEPARATOR},           {"&Edit...\tCtrl+E", ID_EDIT_EDIT},
+            {"&Duplicate\tCtrl+D", ID_EDIT_DUPLICATE}, {"&Add\tCtrl+A", ID_EDIT_ADD},
+            {nullptr, ID_SEPARATOR},           {"&Renumber...\tCtrl+R", ID_EDIT_RENUMBER},
+        };
+        for (const auto& e : entries) {
+            if (!e.text) {
+                m_menu->addSeparator();
+                continue;
+            }
+            QAction* action = m_menu->addAction(QString::fromLatin1(e.text));
+            action->setData(e.id);
+            const int id = e.id;
+            connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+        }
+    }
+    for (QAction* action : m_menu->actions()) {
+        if (!action->isSeparator())
+            action->setEnabled(CommandEnabled(action->data().toInt()));
+    }
+    return m_menu;
+}
+
+void CAreaView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        // The popup works on the current selection; the item under the pointer is not selected.
+        ContextMenu()->popup(event->globalPosition().toPoint());
+        event->accept();
+        return;
+    }
+    QTreeView::mousePressEvent(event);
+}
+
+void CAreaView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTreeView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        RunCommand(ID_EDIT_EDIT);
+}
+
+} // namespace Quorvane

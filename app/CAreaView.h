@@ -1,0 +1,96 @@
+#pragma once
+// The tree of an area's records: five branches, one per record kind, kept current through the
+// area's notifications; the place where records of every kind are added, deleted, copied and edited.
+
+#include <QAbstractItemModel>
+#include <QTreeView>
+
+#include <array>
+#include <vector>
+
+#include "Diku/AreFile.h"
+#include "Document.h"
+
+class QMenu;
+
+namespace Quorvane {
+
+// The tree's items: the five top-level branches and, below each, the records of one file in file
+// order. It keeps its own list of the records it shows, as a tree control keeps its items, so that
+// it can announce each insertion and removal at the moment the area reports it.
+class AreaTreeModel : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    enum Branch { RoomsBranch, MobilesBranch, ObjectsBranch, ShopsBranch, ZonesBranch, BranchCount };
+    static constexpr int RecordRole = Qt::UserRole + 1;
+
+    explicit AreaTreeModel(QObject* parent = nullptr) : QAbstractItemModel(parent) {}
+
+    void Fill(Diku::AreFile* area);
+    void Inserted(int branch, int index);
+    void Removing(int branch, int index);
+    void ChangedAt(int branch, int index);
+
+    Diku::DikuFileBase* FileOf(int branch) const { return m_branches[branch].file; }
+    QModelIndex BranchIndex(int branch) const { return createIndex(branch, 0, quintptr(0)); }
+    // The branch of an item (its own for a top-level item); -1 for none.
+    static int BranchOf(const QModelIndex& index);
+    static Diku::DikuItem* RecordOf(const QModelIndex& index);
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& = {}) const override { return 1; }
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    struct BranchItems {
+        Diku::DikuFileBase* file = nullptr;
+        std::vector<Diku::DikuItem*> records;
+    };
+    std::array<BranchItems, BranchCount> m_branches;
+};
+
+class CAreaView : public QTreeView, public DocumentView, public Diku::MClient {
+    Q_OBJECT
+public:
+    CAreaView(Document* doc, QWidget* parent = nullptr);
+    ~CAreaView() override;
+
+    void OnInitialUpdate() override;
+    void OnNotify(Diku::MProvider* source, int code, int hint) override;
+    bool CommandEnabled(int id) const override;
+    bool RunCommand(int id) override;
+
+    void FillTree();
+    Diku::DikuFileBase* SelectedFile() const;
+    Diku::DikuItem* SelectedRecord() const;
+    Diku::DikuFileBase* FileForTag(const std::string& tag) const;
+
+    Diku::AreFile* Area() const { return m_area; }
+    AreaTreeModel* TreeModel() const { return m_model; }
+    // The popup of the right button (menu 173); built once, enabled when shown.
+    QMenu* ContextMenu();
+
+    // The text a record goes to the clipboard as: its section name, a carriage return, the record.
+    static QString ClipboardText(const Diku::DikuItem& record);
+    // The file of the area the clipboard text would be pasted into, or none.
+    Diku::DikuFileBase* PasteTarget(const QString& text) const;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void Copy();
+    void Paste();
+    void Clear();
+    void EditWithNavigation();
+    void Renumber();
+
+    Diku::AreFile* m_area = nullptr;
+    AreaTreeModel* m_model;
+    QMenu* m_menu = nullptr;
+};
+
+} // namespace Quorvane

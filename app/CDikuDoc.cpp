@@ -1,0 +1,60 @@
+#include "CDikuDoc.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+
+#include "Diku/Diagnostics.h"
+
+namespace Quorvane {
+
+namespace {
+
+QString SystemReason(int err)
+{
+    return err ? QString::fromLocal8Bit(std::strerror(err)) : QStringLiteral("unknown error");
+}
+
+} // namespace
+
+bool CDikuDocBase::LoadFile(Diku::DikuFileBase& file, const QString& path)
+{
+    Diku::DiagnosticCapture capture;
+    errno = 0;
+    if (file.Load(path.toStdString()) != 0) {
+        const int err = errno;
+        QFileInfo info(path);
+        if (!info.exists())
+            SetError(tr("The file does not exist."));
+        else if (info.isDir())
+            SetError(tr("It is a folder, not a file."));
+        else
+            SetError(tr("The file could not be read: %1.").arg(SystemReason(err)));
+        return false;
+    }
+    SetReadingProblems(QString::fromLatin1(capture.Text().c_str()));
+    return true;
+}
+
+bool CDikuDocBase::SaveFile(Diku::DikuFileBase& file, const QString& path)
+{
+    errno = 0;
+    if (file.Save(path.toStdString()) != 0) {
+        const int err = errno;
+        const QFileInfo dir(QFileInfo(path).absolutePath());
+        if (!dir.exists())
+            SetError(tr("The folder %1 does not exist.").arg(QDir::toNativeSeparators(dir.filePath())));
+        else if (!dir.isWritable())
+            SetError(tr("The folder %1 cannot be written to.").arg(QDir::toNativeSeparators(dir.filePath())));
+        else
+            SetError(tr("The file could not be written: %1. The file on disk was left as it was.")
+                         .arg(SystemReason(err)));
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+} // namespace Quorvane

@@ -1,0 +1,261 @@
+#include "CDikuView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+
+#include <sstream>
+
+#include "CommandTable.h"
+#include "Commands.h"
+#include "Diku/TextReader.h"
+#include "DocumentManager.h"
+#include "ModelText.h"
+
+namespace Quorvane {
+
+namespace {
+
+bool IsWhite(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The first word of a clipboard text and where the text after it starts.
+std::string FirstWord(const std::string& text, std::size_t& after)
+{
+    std::size_t i = 0;
+    while (i < text.size() && IsWhite(text[i]))
+        ++i;
+    const std::size_t start = i;
+    while (i < text.size() && !IsWhite(text[i]))
+        ++i;
+    after = i;
+    return text.substr(start, i - start);
+}
+
+} // namespace
+
+CDikuViewBase::CDikuViewBase(CDikuDocBase* doc, QWidget* parent)
+    : QTreeView(parent), DocumentView(doc), m_model(new RecordListModel(&doc->File(), this)),
+      m_tag(doc->File().MakeItem()->SectionName())
+{
+    setModel(m_model);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformRowHeights(true);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setAllColumnsShowFocus(true);
+    setTextElideMode(Qt::ElideRight);
+    // One column with an empty header that sorts nothing; it reaches the right edge so that the
+    // highlight of a selected row does too.
+    header()->setSectionsClickable(false);
+    header()->setSortIndicatorShown(false);
+    header()->setMinimumSectionSize(ColumnWidth);
+    header()->setStretchLastSection(true);
+    header()->setDefaultAlignment(Qt::AlignLeft);
+    connect(m_model, &RecordListModel::recordsChanged, this, [this] {
+        if (Document* d = GetDocument())
+            d->SetModifiedFlag();
+        CommandState::Changed();
+    });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [] { CommandState::Changed(); });
+}
+
+CDikuViewBase::~CDikuViewBase() = default;
+
+void CDikuViewBase::OnInitialUpdate()
+{
+    m_model->FillList();
+}
+
+int CDikuViewBase::SelectedIndex() const
+{
+    if (!File())
+        return -1;
+    int lowest = -1;
+    for (const QModelIndex& i : selectionModel()->selectedIndexes())
+        if (lowest < 0 || i.row() < lowest)
+            lowest = i.row();
+    return lowest >= 0 && lowest < File()->Count() ? lowest : -1;
+}
+
+bool CDikuViewBase::HasSelection() const
+{
+    return SelectedIndex() >= 0;
+}
+
+void CDikuViewBase::EditSelected()
+{
+    int i = SelectedIndex();
+    // Records are taken by position at each step: a renumbered record may have moved meanwhile.
+    while (File() && i >= 0 && i < File()->Count()) {
+        const int result = File()->At(i)->Edit(static_cast<QWidget*>(this));
+        if (result == 1)
+            ++i;
+        else if (result == -1)
+            --i;
+        else
+            break;
+    }
+}
+
+void CDikuViewBase::DeleteSelected()
+{
+    const int i = SelectedIndex();
+    if (i < 0)
+        return;
+    std::unique_ptr<Diku::DikuItem> gone = File()->Remove(File()->At(i));
+}
+
+std::string CDikuViewBase::ClipboardText(const Diku::DikuItem& item)
+{
+    std::ostringstream out;
+    out << item.SectionName() << '\r';
+    item.Write(out);
+    return out.str();
+}
+
+void CDikuViewBase::CopySelected()
+{
+    const int i = SelectedIndex();
+    if (i < 0)
+        return;
+    QGuiApplication::clipboard()->setText(FromModel(ClipboardText(*File()->At(i))));
+}
+
+bool CDikuViewBase::CanPaste() const
+{
+    if (!File())
+        return false;
+    const std::string text = ToModel(QGuiApplication::clipboard()->text());
+    std::size_t after = 0;
+    return !text.empty() && FirstWord(text, after) == m_tag;
+}
+
+void CDikuViewBase::PasteRecord()
+{
+    if (!File())
+        return;
+    const std::string text = ToModel(QGuiApplication::clipboard()->text());
+    std::size_t pos = 0;
+    if (text.empty() || FirstWord(text, pos) != m_tag)
+        return;
+    while (pos < text.size() && IsWhite(text[pos]))
+        ++pos;
+    if (pos >= text.size() || text[pos] != '#')
+        return;
+    Diku::TextReader in(text.substr(pos + 1));
+    std::unique_ptr<Diku::DikuItem> record = File()->MakeItem();
+    record->Read(in);
+    File()->AddCopy(*record);
+}
+
+void CDikuViewBase::DuplicateSelected()
+{
+    const int i = SelectedIndex();
+    if (i >= 0)
+        File()->AddCopy(*File()->At(i));
+}
+
+void CDikuViewBase::AddRecord()
+{
+    if (File())
+        File()->NewItem();
+}
+
+bool CDikuViewBase::CommandEnabled(int id) const
+{
+    switch (id) {
+    case ID_EDIT_EDIT:
+    case ID_EDIT_DUPLICATE:
+    case ID_EDIT_CLEAR:
+    case ID_EDIT_COPY:
+    case ID_EDIT_CUT:
+        return HasSelection();
+    case ID_EDIT_ADD:
+        return File() != nullptr;
+    case ID_EDIT_PASTE:
+        return CanPaste();
+    default:
+        return false;
+    }
+}
+
+bool CDikuViewBase::RunCommand(int id)
+{
+    switch (id) {
+    case ID_EDIT_EDIT:
+        EditSelected();
+        return true;
+    case ID_EDIT_DUPLICATE:
+        DuplicateSelected();
+        return true;
+    case ID_EDIT_CLEAR:
+        DeleteSelected();
+        return true;
+    case ID_EDIT_COPY:
+        CopySelected();
+        return true;
+    case ID_EDIT_CUT:
+        CopySelected();
+        DeleteSelected();
+        return true;
+    case ID_EDIT_PASTE:
+        PasteRecord();
+        return true;
+    case ID_EDIT_ADD:
+        AddRecord();
+        return true;
+    default:
+        return false;
+    }
+}
+
+const QList<int>& CDikuViewBase::ContextMenuCommands()
+{
+    static const QList<int> ids{ID_EDIT_UNDO, ID_SEPARATOR, ID_EDIT_CUT,  ID_EDIT_COPY,      ID_EDIT_PASTE,
+                                ID_EDIT_CLEAR, ID_SEPARATOR, ID_EDIT_EDIT, ID_EDIT_DUPLICATE, ID_EDIT_ADD};
+    return ids;
+}
+
+void CDikuViewBase::mousePressEvent(QMouseEvent* event)
+{
+    // The popup acts on the selection as it was: a right click does not move it.
+    if (event->button() == Qt::RightButton) {
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
+    QTreeView::mousePressEvent(event);
+}
+
+void CDikuViewBase::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTreeView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        EditSelected();
+}
+
+void CDikuViewBase::contextMenuEvent(QContextMenuEvent* event)
+{
+    ShowCommandMenu(this, this, event->globalPos(), ContextMenuCommands());
+}
+
+void CDikuViewBase::focusInEvent(QFocusEvent* event)
+{
+    QTreeView::focusInEvent(event);
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* frame = qobject_cast<DocumentWindow*>(w)) {
+            frame->SetActiveView(this);
+            break;
+        }
+    CommandState::Changed();
+}
+
+} // namespace Quorvane

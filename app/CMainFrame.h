@@ -1,0 +1,77 @@
+#pragma once
+// The main window: the MDI area, the menus, the tool bar, the status bar and the Problems pane.
+// Edit commands go to the active view (the view of the active window that last had the focus).
+
+#include <QMainWindow>
+
+#include <map>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+
+namespace Quorvane {
+
+class CQuorvane;
+class DocumentView;
+class ProblemsPane;
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit CMainFrame(CQuorvane* app);
+    ~CMainFrame() override;
+
+    QMdiArea* MdiArea() const { return m_mdi; }
+    ProblemsPane* Problems() const { return m_problems; }
+    QToolBar* ToolBar() const { return m_toolBar; }
+    QAction* Action(int id) const;
+    QMenu* EditMenu() const { return m_editMenu; }
+
+    // The view that edit commands reach, or none.
+    DocumentView* ActiveView() const;
+    // Runs a command as its menu item would: only when it is enabled.
+    bool OnCommand(int id);
+    bool IsCommandEnabled(int id) const;
+    // Brings every action's enabled state up to date (also done after each change a view reports).
+    void UpdateCommandUI();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateStatusBar();
+    void RebuildEditMenu();
+    void RebuildRecentFiles();
+    void RebuildWindowMenu();
+    void UpdateTitle();
+    void ScheduleUpdate();
+    void OnFocusChanged(QWidget* old, QWidget* now);
+    void ShowProblems(const QString& fileName, const QString& problems);
+    // The visible views of the active window, in their order; F6 moves the focus along them.
+    QList<DocumentView*> PanesOfActiveFrame() const;
+    void MoveToPane(int step);
+
+    CQuorvane* m_app;
+    QMdiArea* m_mdi;
+    ProblemsPane* m_problems;
+    QToolBar* m_toolBar = nullptr;
+    std::map<int, QAction*> m_actions;
+    QMenu* m_fileMenu = nullptr;
+    QMenu* m_editMenu = nullptr;
+    QMenu* m_windowMenu = nullptr;
+    QAction* m_editMenuAction = nullptr;
+    QAction* m_windowMenuAction = nullptr;
+    QAction* m_recentSeparator = nullptr;
+    QList<QAction*> m_recentActions;
+    bool m_updatePending = false;
+};
+
+} // namespace Quorvane

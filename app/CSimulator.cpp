@@ -1,0 +1,189 @@
+#include "CSimulator.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTextBlock>
+
+#include "CommandTable.h"
+#include "Commands.h"
+#include "ModelText.h"
+
+namespace Quorvane {
+
+const QString CSimulator::PurgeMarker = QStringLiteral("\n*** SCROLLBACK PURGED ***\n");
+
+namespace {
+
+// The simulator ends lines with CR LF and the purge marker with a lone CR; the control has one
+// kind of line end.
+QString ToControlText(const std::string& text)
+{
+    QString s = FromModel(text);
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
+} // namespace
+
+CSimulator::CSimulator(QWidget* parent) : QPlainTextEdit(parent)
+{
+    m_font = QFont(QStringLiteral("Courier"), 8);
+    m_font.setStyleHint(QFont::TypeWriter);
+    m_font.setFixedPitch(true);
+    setFont(m_font);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setTabChangesFocus(false);
+    connect(this, &QPlainTextEdit::selectionChanged, this, [] { CommandState::Changed(); });
+    connect(this, &QPlainTextEdit::undoAvailable, this, [] { CommandState::Changed(); });
+}
+
+CSimulator::~CSimulator() = default;
+
+int CSimulator::TextLength() const
+{
+    return document()->characterCount() - 1;
+}
+
+void CSimulator::AppendAtEnd(const QString& text)
+{
+    QTextCursor c(document());
+    c.movePosition(QTextCursor::End);
+    setTextCursor(c);
+    ensureCursorVisible();
+    // What the simulator writes is not the builder's typing: it is not undoable.
+    document()->setUndoRedoEnabled(false);
+    c.insertText(text);
+    document()->setUndoRedoEnabled(true);
+    setTextCursor(c);
+    ensureCursorVisible();
+}
+
+void CSimulator::Output(const std::string& text)
+{
+    QString s = ToControlText(text);
+    if (TextLength() + s.size() > TextLimit) {
+        // Of a text longer than the whole control only its end can stay, as after any purge.
+        const auto room = TextLimit - PurgeMarker.size();
+        if (s.size() > room)
+            s = s.right(room);
+        Purge(static_cast<int>(s.size()));
+    }
+    AppendAtEnd(s);
+}
+
+void CSimulator::Purge(int incoming)
+{
+    QTextDocument* doc = document();
+    // Keep the last command line and the line before it; older text goes.
+    int keepFrom;
+    if (m_inputLine > 0) {
+        keepFrom = doc->findBlockByNumber(m_inputLine - 1).position();
+    } else {
+        keepFrom = textCursor().block().position();
+    }
+    doc->setUndoRedoEnabled(false);
+    if (keepFrom > 0) {
+        QTextCursor c(doc);
+        c.setPosition(keepFrom, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+    }
+    m_inputLine = 0;
+    // One command whose output alone fills the control: drop from the front what still does not fit.
+    const int excess = TextLength() + static_cast<int>(PurgeMarker.size()) + incoming - TextLimit;
+    if (excess > 0) {
+        QTextCursor c(doc);
+        c.setPosition(std::min(excess, TextLength()), QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+    }
+    doc->setUndoRedoEnabled(true);
+    AppendAtEnd(PurgeMarker);
+}
+
+void CSimulator::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        OnEnter(event);
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+    if (TextLength() > TextLimit)
+        Purge(0);
+}
+
+void CSimulator::insertFromMimeData(const QMimeData* source)
+{
+    QPlainTextEdit::insertFromMimeData(source);
+    if (TextLength() > TextLimit)
+        Purge(0);
+}
+
+void CSimulator::OnEnter(QKeyEvent*)
+{
+    // The command is always the last line, wherever the caret stands.
+    m_inputLine = document()->blockCount() - 1;
+    const QString line = document()->lastBlock().text().left(TextLimit);
+    // A plain line break at the caret, also for Shift+Enter (which would otherwise break the line
+    // inside one paragraph).
+    textCursor().insertText(QStringLiteral("\n"));
+    const int prompt = line.indexOf(QLatin1Char('>'));
+    const QString command = prompt >= 0 ? line.mid(prompt + 1) : line;
+    Execute(ToModel(command));
+    ShowPrompt();
+}
+
+bool CSimulator::CommandEnabled(int id) const
+{
+    switch (id) {
+    case ID_EDIT_CLEAR:
+    case ID_EDIT_COPY:
+    case ID_EDIT_CUT:
+        return textCursor().hasSelection();
+    case ID_EDIT_PASTE: {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        return data && data->hasText();
+    }
+    case ID_EDIT_SELECT_ALL:
+        return true;
+    case ID_EDIT_UNDO:
+        return document()->isUndoAvailable();
+    default:
+        return false;
+    }
+}
+
+bool CSimulator::RunCommand(int id)
+{
+    if (!CommandEnabled(id))
+        return false;
+    switch (id) {
+    case ID_EDIT_CLEAR:
+        textCursor().removeSelectedText();
+        return true;
+    case ID_EDIT_COPY:
+        copy();
+        return true;
+    case ID_EDIT_CUT:
+        cut();
+        return true;
+    case ID_EDIT_PASTE:
+        paste();
+        return true;
+    case ID_EDIT_SELECT_ALL:
+        selectAll();
+        ensureCursorVisible();
+        return true;
+    case ID_EDIT_UNDO:
+        undo();
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace Quorvane

@@ -1,0 +1,106 @@
+#include "CommandTable.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <map>
+
+#include "Commands.h"
+#include "Document.h"
+
+namespace Quorvane {
+
+namespace {
+
+const std::map<int, CommandInfo>& Table()
+{
+    using K = QKeySequence;
+    static const std::map<int, CommandInfo> table = [] {
+        std::map<int, CommandInfo> t;
+        auto add = [&t](int id, const char* text, QList<QKeySequence> keys, const char* prompt) {
+            t[id] = CommandInfo{id, QString::fromUtf8(text), std::move(keys), QString::fromUtf8(prompt)};
+        };
+        add(ID_FILE_NEW, "&New\tCtrl+N", {K(Qt::CTRL | Qt::Key_N)}, "Create a new document");
+        add(ID_FILE_OPEN, "&Open...\tCtrl+O", {K(Qt::CTRL | Qt::Key_O)}, "Open an existing document");
+        add(ID_FILE_IMPORT, "Import...\tCtrl+I", {K(Qt::CTRL | Qt::Key_I)}, "Import a non-Gloamweald area");
+        add(ID_FILE_CLOSE, "&Close", {K(Qt::CTRL | Qt::Key_W)}, "Close the active document");
+        add(ID_FILE_SAVE, "&Save\tCtrl+S", {K(Qt::CTRL | Qt::Key_S)}, "Save the active document");
+        add(ID_FILE_SAVE_AS, "Save &As...", {}, "Save the active document with a new name");
+        add(ID_FILE_PRINT, "&Print...\tCtrl+P", {K(Qt::CTRL | Qt::Key_P)}, "Print the active document");
+        add(ID_FILE_PRINT_PREVIEW, "Print Pre&view", {}, "Display full pages");
+        add(ID_FILE_PRINT_SETUP, "P&rint Setup...", {}, "Change the printer and printing options");
+        add(ID_APP_EXIT, "E&xit", {}, "Quit the application; prompts to save documents");
+        add(ID_APP_ABOUT, "&About Quorvane...", {}, "Display program information, version number and copyright");
+        add(ID_EDIT_UNDO, "&Undo\tCtrl+Z", {K(Qt::CTRL | Qt::Key_Z), K(Qt::ALT | Qt::Key_Backspace)},
+            "Undo the last action");
+        add(ID_EDIT_CUT, "Cu&t\tCtrl+X", {K(Qt::CTRL | Qt::Key_X), K(Qt::SHIFT | Qt::Key_Delete)},
+            "Cut the selection and put it on the Clipboard");
+        add(ID_EDIT_COPY, "&Copy\tCtrl+C", {K(Qt::CTRL | Qt::Key_C), K(Qt::CTRL | Qt::Key_Insert)},
+            "Copy the selection and put it on the Clipboard");
+        add(ID_EDIT_PASTE, "&Paste\tCtrl+V", {K(Qt::CTRL | Qt::Key_V), K(Qt::SHIFT | Qt::Key_Insert)},
+            "Insert Clipboard contents");
+        add(ID_EDIT_CLEAR, "C&lear\tDel", {K(Qt::Key_Delete)}, "Erase the selection");
+        add(ID_EDIT_SELECT_ALL, "Select &All", {}, "Select the entire document");
+        add(ID_EDIT_EDIT, "&Edit...\tCtrl+E", {K(Qt::CTRL | Qt::Key_E)}, "Open the editor of the selected record");
+        add(ID_EDIT_DUPLICATE, "&Duplicate\tCtrl+D", {K(Qt::CTRL | Qt::Key_D)}, "Add a copy of the selected record");
+        add(ID_EDIT_ADD, "&Add\tCtrl+A", {K(Qt::CTRL | Qt::Key_A)}, "Add a new record");
+        add(ID_EDIT_RENUMBER, "&Renumber...\tCtrl+R", {K(Qt::CTRL | Qt::Key_R)},
+            "Renumber the records of the area");
+        add(ID_NEXT_PANE, "Next Pane\tF6", {K(Qt::Key_F6)}, "Switch to the next window pane");
+        add(ID_PREV_PANE, "Previous Pane\tShift+F6", {K(Qt::SHIFT | Qt::Key_F6)},
+            "Switch back to the previous window pane");
+        add(ID_WINDOW_NEW, "&New Window", {}, "Open another window for the active document");
+        add(ID_WINDOW_CASCADE, "&Cascade", {}, "Arrange windows so they overlap");
+        add(ID_WINDOW_TILE, "&Tile", {}, "Arrange windows as non-overlapping tiles");
+        add(ID_WINDOW_ARRANGE, "&Arrange Icons", {}, "Arrange icons at the bottom of the window");
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+const CommandInfo* FindCommandInfo(int id)
+{
+    const auto& t = Table();
+    auto it = t.find(id);
+    return it == t.end() ? nullptr : &it->second;
+}
+
+QMenu* BuildCommandMenu(DocumentView* target, QWidget* owner, const QList<int>& ids)
+{
+    auto* menu = new QMenu(owner);
+    for (int id : ids) {
+        if (id == ID_SEPARATOR) {
+            menu->addSeparator();
+            continue;
+        }
+        const CommandInfo* info = FindCommandInfo(id);
+        QAction* a = menu->addAction(info ? info->menuText : QString::number(id));
+        a->setData(id);
+        if (info)
+            a->setStatusTip(info->prompt);
+        a->setEnabled(target && target->CommandEnabled(id));
+        QObject::connect(a, &QAction::triggered, menu, [target, id] {
+            if (target && target->CommandEnabled(id))
+                target->RunCommand(id);
+            CommandState::Changed();
+        });
+    }
+    return menu;
+}
+
+void ShowCommandMenu(DocumentView* target, QWidget* owner, const QPoint& globalPos, const QList<int>& ids)
+{
+    QMenu* menu = BuildCommandMenu(target, owner, ids);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
+}
+
+CommandState* CommandState::Instance()
+{
+    static CommandState* instance = new CommandState;
+    return instance;
+}
+
+} // namespace Quorvane

@@ -1,0 +1,160 @@
+#pragma once
+// The document layer that stands in for the multi-document framework: a document holds the data of
+// one file, its views show it, a DocumentType knows how to make both for one file extension, and the
+// DocumentManager (DocumentManager.h) opens, saves and closes documents inside the main window.
+//
+// How to add a document type (the area document does it this way):
+//   1. Derive the document from Quorvane::Document and implement OnOpenDocument / OnSaveDocument
+//      (return false and call SetError(...) to tell the builder why; report reading problems with
+//      SetReadingProblems(...), the manager shows them in the Problems pane).
+//   2. Derive every view from a QWidget and from Quorvane::DocumentView; fill the view in
+//      OnInitialUpdate() (the manager calls it after the document was read, or after an import);
+//      answer CommandEnabled()/RunCommand() for the command numbers of Commands.h it carries.
+//   3. Describe the type with a DocumentType: its resource number, its seven-field document string
+//      ("\nArea\nArea\nQuorvane Area Files (*.are)\n.are\nQuorvaneAreaFile\nQuorvane Area File"),
+//      a factory for the document, a factory for the frame widget that holds the views, and the
+//      command numbers of its Edit menu.
+//   4. DocumentTypes.cpp registers the six types in their fixed order, area first; a path whose
+//      extension matches none of them opens with the first.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QWidget;
+class QMdiSubWindow;
+
+namespace Diku {
+class AreFile;
+}
+
+namespace Quorvane {
+
+class DocumentType;
+class DocumentView;
+
+class Document : public QObject {
+    Q_OBJECT
+public:
+    Document();
+    ~Document() override;
+
+    // Return false on failure, after SetError() with a sentence the builder can act on.
+    virtual bool OnNewDocument() { return true; }
+    virtual bool OnOpenDocument(const QString& path) = 0;
+    virtual bool OnSaveDocument(const QString& path) = 0;
+    // The area the document holds, for the commands that work on a whole area (Import); none here.
+    virtual Diku::AreFile* AreaFile() { return nullptr; }
+
+    DocumentType* Type() const { return m_type; }
+    QString PathName() const { return m_path; }
+    void SetPathName(const QString& path);
+    QString Title() const { return m_title; }
+    void SetTitle(const QString& title);
+
+    bool IsModified() const { return m_modified; }
+    void SetModifiedFlag(bool modified = true);
+
+    QString LastError() const { return m_error; }
+    void SetError(const QString& text) { m_error = text; }
+    // Messages the file's reader wrote while opening (empty when it read cleanly).
+    QString ReadingProblems() const { return m_problems; }
+    void SetReadingProblems(const QString& text) { m_problems = text; }
+
+    const std::vector<DocumentView*>& Views() const { return m_views; }
+    // The windows (MDI child frames) that show this document.
+    QList<QMdiSubWindow*> Frames() const;
+
+signals:
+    void modifiedChanged(bool modified);
+    void titleChanged(const QString& title);
+
+private:
+    friend class DocumentManager;
+    friend class DocumentView;
+    friend class DocumentType;
+    DocumentType* m_type = nullptr;
+    QString m_path;
+    QString m_title;
+    QString m_error;
+    QString m_problems;
+    bool m_modified = false;
+    std::vector<DocumentView*> m_views;
+    QList<QPointer<QMdiSubWindow>> m_frames;
+};
+
+// The view side. A view is a QWidget that also derives from this; it registers with its document
+// for as long as it lives.
+class DocumentView {
+public:
+    explicit DocumentView(Document* doc);
+    virtual ~DocumentView();
+    DocumentView(const DocumentView&) = delete;
+    DocumentView& operator=(const DocumentView&) = delete;
+
+    Document* GetDocument() const { return m_document; }
+
+    // Called once, when the document holds its data and the frame is about to be shown.
+    virtual void OnInitialUpdate() {}
+    // The commands of Commands.h that reach this view while it is the active one; a command the
+    // view does not carry stays disabled (the defaults).
+    virtual bool CommandEnabled(int id) const;
+    virtual bool RunCommand(int id);
+    // The view became the active view of its frame (gets the focus in a host of pages).
+    virtual void OnActivateView() {}
+
+    // The view a widget belongs to, walking up its parents.
+    static DocumentView* Of(QWidget* w);
+
+private:
+    friend class Document;
+    Document* m_document;
+};
+
+class DocumentType {
+public:
+    using DocumentFactory = std::function<std::unique_ptr<Document>()>;
+    // Builds the frame's contents (the views) for a document; the manager wraps it in an MDI window.
+    using FrameFactory = std::function<QWidget*(Document*)>;
+
+    // docString: window title, document name, New list name, filter name, filter extension,
+    // shell type id, shell type name, separated by line feeds.
+    DocumentType(int resourceId, const QString& docString, DocumentFactory makeDocument, FrameFactory makeFrame,
+                 QList<int> editMenu);
+
+    int ResourceId() const { return m_resourceId; }
+    QString WindowTitle() const { return m_fields.value(0); }
+    QString DocName() const { return m_fields.value(1); }
+    QString NewName() const { return m_fields.value(2); }
+    QString FilterName() const { return m_fields.value(3); }
+    QString FilterExt() const { return m_fields.value(4); }
+    QString ShellTypeId() const { return m_fields.value(5); }
+    QString ShellTypeName() const { return m_fields.value(6); }
+    // "Quorvane Room Files (*.wld)" as the file dialogs want it.
+    QString DialogFilter() const { return FilterName(); }
+    bool MatchesPath(const QString& path) const;
+
+    // The Edit menu of a window of this type; ID_SEPARATOR between groups.
+    const QList<int>& EditMenu() const { return m_editMenu; }
+
+    std::unique_ptr<Document> CreateDocument() const;
+    QWidget* CreateFrame(Document* doc) const { return m_makeFrame(doc); }
+
+    // Untitled documents are called by the document name and a running number (Rooms1, Rooms2).
+    QString NextUntitledTitle() { return DocName() + QString::number(++m_untitledCount); }
+
+private:
+    int m_resourceId;
+    QStringList m_fields;
+    DocumentFactory m_makeDocument;
+    FrameFactory m_makeFrame;
+    QList<int> m_editMenu;
+    int m_untitledCount = 0;
+};
+
+} // namespace Quorvane

@@ -1,0 +1,426 @@
+#include "DocumentManager.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QSettings>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace Quorvane {
+
+namespace {
+
+QString AbsolutePath(const QString& path)
+{
+    QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+bool IsInside(QWidget* w, QWidget* ancestor)
+{
+    for (; w; w = w->parentWidget())
+        if (w == ancestor)
+            return true;
+    return false;
+}
+
+// Loading a large world can take a moment; the builder sees that it is under way.
+class BusyCursor {
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+DocumentWindow::DocumentWindow(DocumentManager* manager, Document* doc, QWidget* contents)
+    : m_manager(manager), m_document(doc)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    const QSize wanted = contents->size();
+    setWidget(contents);
+    // The frame's own size follows what its contents asked for, plus the title bar and borders.
+    resize(wanted + (sizeHint() - contents->sizeHint()).expandedTo(QSize(0, 0)));
+    UpdateTitle();
+    connect(doc, &Document::titleChanged, this, &DocumentWindow::UpdateTitle);
+    connect(doc, &Document::modifiedChanged, this, &DocumentWindow::UpdateTitle);
+}
+
+DocumentWindow::~DocumentWindow()
+{
+    if (m_manager)
+        m_manager->FrameDestroyed(this);
+}
+
+DocumentView* DocumentWindow::ActiveView() const
+{
+    if (m_document) {
+        const auto& views = m_document->Views();
+        if (m_activeView && std::find(views.begin(), views.end(), m_activeView) != views.end())
+            return m_activeView;
+        for (DocumentView* v : views)
+            if (auto* w = dynamic_cast<QWidget*>(v); w && IsInside(w, const_cast<DocumentWindow*>(this)))
+                return v;
+    }
+    return nullptr;
+}
+
+void DocumentWindow::UpdateTitle()
+{
+    if (!m_document)
+        return;
+    // New Window numbers the windows of one document: "Rooms1:2".
+    QString title = m_document->Title();
+    const auto frames = m_document->Frames();
+    if (frames.size() > 1)
+        title += ":" + QString::number(frames.indexOf(const_cast<DocumentWindow*>(this)) + 1);
+    setWindowTitle(title + "[*]");
+    setWindowModified(m_document->IsModified());
+}
+
+void DocumentWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_manager && m_document && m_document->Frames().size() <= 1 && m_manager->m_closing != m_document &&
+        !m_manager->SaveModified(m_document)) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+}
+
+DocumentManager::DocumentManager(QObject* parent) : QObject(parent)
+{
+    m_hooks.askSave = [this](Document* doc) {
+        return QMessageBox::question(m_mdi ? m_mdi->window() : nullptr, QStringLiteral("Quorvane"),
+                                     tr("Save changes to %1?").arg(doc->Title()),
+                                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                     QMessageBox::Save);
+    };
+    m_hooks.showError = [this](const QString& title, const QString& text) {
+        QMessageBox::warning(m_mdi ? m_mdi->window() : nullptr, title, text);
+    };
+    m_hooks.chooseSavePath = [this](Document* doc) {
+        QString name = doc->PathName();
+        if (name.isEmpty())
+            name = doc->Title() + doc->Type()->FilterExt();
+        return QFileDialog::getSaveFileName(m_mdi ? m_mdi->window() : nullptr, tr("Save As"), name,
+                                            doc->Type()->DialogFilter() + ";;" + tr("All Files (*)"));
+    };
+    m_hooks.showProblems = [](const QString&, const QString&) {};
+    LoadRecentFiles();
+}
+
+DocumentManager::~DocumentManager()
+{
+    CloseAllDocumentsWithoutAsking();
+}
+
+void DocumentManager::CloseAllDocumentsWithoutAsking()
+{
+    // Windows still open hold views of these documents; they go first.
+    for (Document* doc : std::vector<Document*>(m_documents)) {
+        m_closing = doc;
+        for (QMdiSubWindow* f : doc->Frames())
+            delete f;
+        m_closing = nullptr;
+        Forget(doc);
+        delete doc;
+    }
+}
+
+DocumentType* DocumentManager::AddDocumentType(std::unique_ptr<DocumentType> type)
+{
+    m_types.push_back(std::move(type));
+    return m_types.back().get();
+}
+
+DocumentType* DocumentManager::TypeForPath(const QString& path) const
+{
+    for (const auto& t : m_types)
+        if (t->MatchesPath(path))
+            return t.get();
+    return m_types.empty() ? nullptr : m_types.front().get();
+}
+
+DocumentType* DocumentManager::TypeById(int resourceId) const
+{
+    for (const auto& t : m_types)
+        if (t->ResourceId() == resourceId)
+            return t.get();
+    return nullptr;
+}
+
+QString DocumentManager::OpenFilter() const
+{
+    QStringList filters;
+    QStringList patterns;
+    for (const auto& t : m_types) {
+        filters << t->DialogFilter();
+        patterns << "*" + t->FilterExt();
+    }
+    filters.prepend(tr("Quorvane Files (%1)").arg(patterns.join(' ')));
+    filters << tr("All Files (*)");
+    return filters.join(";;");
+}
+
+Document* DocumentManager::FindOpen(const QString& path) const
+{
+    const QString abs = AbsolutePath(path);
+    for (Document* d : m_documents)
+        if (!d->PathName().isEmpty() && AbsolutePath(d->PathName()) == abs)
+            return d;
+    return nullptr;
+}
+
+Document* DocumentManager::OpenDocumentFile(const QString& path)
+{
+    if (Document* open = FindOpen(path)) {
+        const auto frames = open->Frames();
+        if (!frames.isEmpty() && m_mdi)
+            m_mdi->setActiveSubWindow(frames.front());
+        return open;
+    }
+    DocumentType* type = TypeForPath(path);
+    if (!type)
+        return nullptr;
+    std::unique_ptr<Document> doc = type->CreateDocument();
+    const QString abs = AbsolutePath(path);
+    bool ok;
+    {
+        BusyCursor busy;
+        ok = doc->OnOpenDocument(abs);
+    }
+    if (!ok) {
+        QString why = doc->LastError();
+        if (why.isEmpty())
+            why = tr("The file could not be read.");
+        Error(QStringLiteral("Quorvane"), tr("Cannot open %1.\n%2").arg(QDir::toNativeSeparators(abs), why));
+        // A recent file that can no longer be opened leaves the list.
+        if (m_recent.removeAll(abs) + m_recent.removeAll(path) > 0) {
+            SaveRecentFiles();
+            emit recentFilesChanged();
+        }
+        return nullptr;
+    }
+    doc->SetPathName(abs);
+    doc->SetModifiedFlag(false);
+    Document* d = doc.release();
+    m_documents.push_back(d);
+    InitialUpdateFrame(CreateFrame(d));
+    AddToRecentFiles(abs);
+    if (!d->ReadingProblems().isEmpty() && m_hooks.showProblems)
+        m_hooks.showProblems(QFileInfo(abs).fileName(), d->ReadingProblems());
+    emit documentOpened(d);
+    return d;
+}
+
+Document* DocumentManager::CreateUntitledDocument(DocumentType* type)
+{
+    std::unique_ptr<Document> doc = type->CreateDocument();
+    if (!doc || !doc->OnNewDocument())
+        return nullptr;
+    doc->SetTitle(type->NextUntitledTitle());
+    Document* d = doc.release();
+    m_documents.push_back(d);
+    CreateFrame(d);
+    emit documentOpened(d);
+    return d;
+}
+
+Document* DocumentManager::NewDocument(DocumentType* type)
+{
+    Document* d = CreateUntitledDocument(type);
+    if (d && !d->Frames().isEmpty())
+        InitialUpdateFrame(static_cast<DocumentWindow*>(d->Frames().front()));
+    return d;
+}
+
+DocumentWindow* DocumentManager::CreateFrame(Document* doc)
+{
+    QWidget* contents = doc->Type()->CreateFrame(doc);
+    auto* frame = new DocumentWindow(this, doc, contents);
+    doc->m_frames.append(frame);
+    for (QMdiSubWindow* f : doc->Frames())
+        static_cast<DocumentWindow*>(f)->UpdateTitle();
+    if (m_mdi)
+        m_mdi->addSubWindow(frame);
+    return frame;
+}
+
+void DocumentManager::InitialUpdateFrame(DocumentWindow* frame)
+{
+    Document* doc = frame->GetDocument();
+    DocumentView* first = nullptr;
+    for (DocumentView* v : std::vector<DocumentView*>(doc->Views())) {
+        auto* w = dynamic_cast<QWidget*>(v);
+        if (!w || !IsInside(w, frame))
+            continue;
+        v->OnInitialUpdate();
+        if (!first)
+            first = v;
+    }
+    frame->show();
+    if (m_mdi)
+        m_mdi->setActiveSubWindow(frame);
+    if (first) {
+        frame->SetActiveView(first);
+        dynamic_cast<QWidget*>(first)->setFocus();
+    }
+}
+
+bool DocumentManager::DoSave(Document* doc, const QString& path)
+{
+    bool ok;
+    {
+        BusyCursor busy;
+        ok = doc->OnSaveDocument(path);
+    }
+    if (!ok) {
+        QString why = doc->LastError();
+        if (why.isEmpty())
+            why = tr("The file could not be written.");
+        Error(QStringLiteral("Quorvane"), tr("Cannot save %1.\n%2").arg(QDir::toNativeSeparators(path), why));
+        return false;
+    }
+    doc->SetModifiedFlag(false);
+    if (AbsolutePath(path) != AbsolutePath(doc->PathName()))
+        doc->SetPathName(AbsolutePath(path));
+    AddToRecentFiles(doc->PathName());
+    return true;
+}
+
+bool DocumentManager::SaveDocument(Document* doc)
+{
+    if (doc->PathName().isEmpty())
+        return SaveDocumentAs(doc);
+    return DoSave(doc, doc->PathName());
+}
+
+bool DocumentManager::SaveDocumentAs(Document* doc)
+{
+    const QString path = m_hooks.chooseSavePath ? m_hooks.chooseSavePath(doc) : QString();
+    if (path.isEmpty())
+        return false;
+    return DoSave(doc, path);
+}
+
+bool DocumentManager::SaveModified(Document* doc)
+{
+    if (!doc->IsModified())
+        return true;
+    switch (m_hooks.askSave ? m_hooks.askSave(doc) : QMessageBox::Discard) {
+    case QMessageBox::Save:
+    case QMessageBox::Yes:
+        return SaveDocument(doc);
+    case QMessageBox::Discard:
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool DocumentManager::CloseDocument(Document* doc)
+{
+    if (!SaveModified(doc))
+        return false;
+    m_closing = doc;
+    for (QMdiSubWindow* f : doc->Frames())
+        delete f;
+    m_closing = nullptr;
+    Forget(doc);
+    delete doc;
+    return true;
+}
+
+bool DocumentManager::CloseAllDocuments()
+{
+    for (Document* doc : std::vector<Document*>(m_documents))
+        if (std::find(m_documents.begin(), m_documents.end(), doc) != m_documents.end() && !CloseDocument(doc))
+            return false;
+    return true;
+}
+
+void DocumentManager::FrameDestroyed(DocumentWindow* frame)
+{
+    Document* doc = frame->GetDocument();
+    if (!doc || std::find(m_documents.begin(), m_documents.end(), doc) == m_documents.end())
+        return;
+    doc->m_frames.removeAll(frame);
+    for (QMdiSubWindow* f : doc->Frames())
+        static_cast<DocumentWindow*>(f)->UpdateTitle();
+    if (doc == m_closing || !doc->Frames().isEmpty())
+        return;
+    // The window's views are still being torn down; the document goes once they are gone.
+    Forget(doc);
+    doc->deleteLater();
+}
+
+void DocumentManager::Forget(Document* doc)
+{
+    m_documents.erase(std::remove(m_documents.begin(), m_documents.end(), doc), m_documents.end());
+    emit documentClosed(doc);
+}
+
+DocumentWindow* DocumentManager::ActiveFrame() const
+{
+    if (!m_mdi)
+        return nullptr;
+    return qobject_cast<DocumentWindow*>(m_mdi->currentSubWindow());
+}
+
+Document* DocumentManager::ActiveDocument() const
+{
+    DocumentWindow* f = ActiveFrame();
+    return f ? f->GetDocument() : nullptr;
+}
+
+void DocumentManager::AddToRecentFiles(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    m_recent.removeAll(path);
+    m_recent.prepend(path);
+    while (m_recent.size() > MaxRecentFiles)
+        m_recent.removeLast();
+    SaveRecentFiles();
+    emit recentFilesChanged();
+}
+
+void DocumentManager::LoadRecentFiles()
+{
+    QSettings settings(QStringLiteral("Marrowind"), QStringLiteral("Quorvane"));
+    settings.beginGroup(QStringLiteral("Recent File List"));
+    for (int i = 1; i <= MaxRecentFiles; ++i) {
+        const QString p = settings.value(QStringLiteral("File%1").arg(i)).toString();
+        if (!p.isEmpty())
+            m_recent << p;
+    }
+}
+
+void DocumentManager::SaveRecentFiles() const
+{
+    QSettings settings(QStringLiteral("Marrowind"), QStringLiteral("Quorvane"));
+    settings.beginGroup(QStringLiteral("Recent File List"));
+    for (int i = 1; i <= MaxRecentFiles; ++i) {
+        if (i <= m_recent.size())
+            settings.setValue(QStringLiteral("File%1").arg(i), m_recent[i - 1]);
+        else
+            settings.remove(QStringLiteral("File%1").arg(i));
+    }
+}
+
+void DocumentManager::Error(const QString& title, const QString& text)
+{
+    if (m_hooks.showError)
+        m_hooks.showError(title, text);
+}
+
+} // namespace Quorvane

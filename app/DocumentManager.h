@@ -1,0 +1,122 @@
+#pragma once
+// Opens, creates, saves and closes documents and their MDI windows; keeps the recent-file list.
+// Everything that would ask the builder something goes through UiHooks, so tests can answer.
+
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "Document.h"
+
+class QMdiArea;
+
+namespace Quorvane {
+
+class DocumentManager;
+
+// The MDI window of one document; asks to save before the document's last window closes.
+class DocumentWindow : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    DocumentWindow(DocumentManager* manager, Document* doc, QWidget* contents);
+    ~DocumentWindow() override;
+    Document* GetDocument() const { return m_document; }
+    // The view of this window that commands reach (the one that last had the focus).
+    DocumentView* ActiveView() const;
+    void SetActiveView(DocumentView* view) { m_activeView = view; }
+    void UpdateTitle();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QPointer<DocumentManager> m_manager;
+    Document* m_document;
+    DocumentView* m_activeView = nullptr;
+};
+
+struct UiHooks {
+    // Save / Discard / Cancel for a modified document that is about to close.
+    std::function<QMessageBox::StandardButton(Document*)> askSave;
+    std::function<void(const QString& title, const QString& text)> showError;
+    // A path to save to; empty when cancelled.
+    std::function<QString(Document*)> chooseSavePath;
+    // Reading problems of an opened file (or an import): shown in the Problems pane by the main frame.
+    std::function<void(const QString& fileName, const QString& problems)> showProblems;
+};
+
+class DocumentManager : public QObject {
+    Q_OBJECT
+public:
+    explicit DocumentManager(QObject* parent = nullptr);
+    ~DocumentManager() override;
+
+    void SetMdiArea(QMdiArea* area) { m_mdi = area; }
+    QMdiArea* MdiArea() const { return m_mdi; }
+    UiHooks& Hooks() { return m_hooks; }
+
+    DocumentType* AddDocumentType(std::unique_ptr<DocumentType> type);
+    const std::vector<std::unique_ptr<DocumentType>>& Types() const { return m_types; }
+    // By extension among the registered types; the first registered type when none matches.
+    DocumentType* TypeForPath(const QString& path) const;
+    DocumentType* TypeById(int resourceId) const;
+    // "Quorvane Area Files (*.are);;..." in registration order.
+    QString OpenFilter() const;
+
+    // Opens a file, or activates its window when it is already open. Failure: a message, nullptr.
+    Document* OpenDocumentFile(const QString& path);
+    // A new untitled document of a type with its window shown.
+    Document* NewDocument(DocumentType* type);
+    // A new untitled document and its window, without the views' initial update (Import fills it first).
+    Document* CreateUntitledDocument(DocumentType* type);
+    DocumentWindow* CreateFrame(Document* doc);
+    void InitialUpdateFrame(DocumentWindow* frame);
+
+    bool SaveDocument(Document* doc);  // asks for a path when the document has none
+    bool SaveDocumentAs(Document* doc);
+    bool DoSave(Document* doc, const QString& path);
+    // Asks to save a modified document; false when the builder cancels or the save fails.
+    bool SaveModified(Document* doc);
+    // Closes all windows of a document after SaveModified; false when cancelled.
+    bool CloseDocument(Document* doc);
+    bool CloseAllDocuments();
+    // Ends every document at once, modified or not (the program is going away).
+    void CloseAllDocumentsWithoutAsking();
+
+    const std::vector<Document*>& Documents() const { return m_documents; }
+    Document* FindOpen(const QString& path) const;
+    Document* ActiveDocument() const;
+    DocumentWindow* ActiveFrame() const;
+
+    QStringList RecentFiles() const { return m_recent; }
+    void AddToRecentFiles(const QString& path);
+    static constexpr int MaxRecentFiles = 10;
+
+signals:
+    void documentOpened(Document* doc);
+    void documentClosed(Document* doc);
+    void recentFilesChanged();
+
+private:
+    friend class DocumentWindow;
+    void FrameDestroyed(DocumentWindow* frame);
+    void Forget(Document* doc);
+    void LoadRecentFiles();
+    void SaveRecentFiles() const;
+    void Error(const QString& title, const QString& text);
+
+    QMdiArea* m_mdi = nullptr;
+    UiHooks m_hooks;
+    std::vector<std::unique_ptr<DocumentType>> m_types;
+    std::vector<Document*> m_documents;
+    QStringList m_recent;
+    Document* m_closing = nullptr;
+};
+
+} // namespace Quorvane

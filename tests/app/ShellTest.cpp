@@ -1,0 +1,319 @@
+// The application shell: super-user mode and Import, document types and opening by name,
+// reading problems, the About box's version line, keys and dropped files.
+
+#include <QAbstractItemView>
+#include <QDropEvent>
+#include <QMenu>
+#include <QClipboard>
+#include <QFile>
+#include <QMimeData>
+#include <QtTest>
+
+#include "CAboutDlg.h"
+#include "CDikuDoc.h"
+#include "Diku/AreFile.h"
+#include "Commands.h"
+#include "ProblemsPane.h"
+#include "ShellTestSupport.h"
+
+using namespace Quorvane;
+using TestShell::Editor;
+using TestShell::Examples;
+
+class ShellTest : public QObject {
+    Q_OBJECT
+private slots:
+    void importIsEnabledOnlyInSuperUserMode();
+    void importMakesAnUntitledArea();
+    void documentTypesKeepTheirOrder();
+    void openingByNameChoosesTheTypeAndActivatesAnOpenFile();
+    void readingProblemsAreShownWithTheFileName();
+    void startingWithoutFilesAsksForTheNewType();
+    void aboutShowsTheVersionLine();
+    void keysReachTheActiveView();
+    void droppedFilesOpen();
+    void editAndWindowMenusFollowTheActiveDocument();
+    void desktopRegistrationCoversEveryType();
+};
+
+void ShellTest::importIsEnabledOnlyInSuperUserMode()
+{
+    struct Case {
+        QVariant setting;
+        bool enabled;
+    };
+    const Case cases[] = {{QVariant(), false}, {0, false}, {2, true}, {1, true}};
+    for (const Case& c : cases) {
+        TestShell::SetSuperUser(c.setting);
+        Editor ed;
+        int asked = 0;
+        ed.app->chooseImportPath = [&asked] {
+            ++asked;
+            return QString();
+        };
+        QCOMPARE(g_superUser, c.enabled);
+        QCOMPARE(ed.Frame()->Action(ID_FILE_IMPORT)->isEnabled(), c.enabled);
+        QCOMPARE(ed.Frame()->Action(ID_FILE_IMPORT)->text(), QString("Import...\tCtrl+I"));
+        QCOMPARE(ed.Frame()->Action(ID_FILE_IMPORT)->statusTip(), QString("Import a non-Gloamweald area"));
+        // Ctrl+I, and the command itself, do nothing unless enabled.
+        ed.Frame()->activateWindow();
+        QTest::keyClick(ed.Frame(), Qt::Key_I, Qt::ControlModifier);
+        ed.Frame()->OnCommand(ID_FILE_IMPORT);
+        QCOMPARE(asked > 0, c.enabled);
+        // A cancelled dialog creates nothing.
+        QVERIFY(ed.Manager().Documents().empty());
+    }
+    TestShell::SetSuperUser(QVariant());
+}
+
+void ShellTest::importMakesAnUntitledArea()
+{
+    TestShell::SetSuperUser(1);
+    Editor ed;
+    if (!ed.app->m_pAreaTemplate)
+        QSKIP("the area document is not part of this build");
+    ed.app->chooseImportPath = [] { return QStringLiteral(QUORVANE_FIXTURES "/merc/hollow.are"); };
+    QVERIFY(ed.Frame()->OnCommand(ID_FILE_IMPORT));
+    QCOMPARE(ed.Manager().Documents().size(), std::size_t(1));
+    Document* doc = ed.Manager().Documents().front();
+    QCOMPARE(doc->Title(), QString("Area1"));
+    QVERIFY(doc->PathName().isEmpty());
+    QCOMPARE(doc->Frames().size(), 1);
+    QVERIFY(doc->AreaFile()->rooms.Count() > 0);
+    // The import exists only in memory: closing it asks to save.
+    QVERIFY(doc->IsModified());
+    // Save has no name to use: it asks for one.
+    ed.savePath.clear();
+    ed.Activate(doc);
+    ed.Frame()->OnCommand(ID_FILE_SAVE);
+    QVERIFY(doc->PathName().isEmpty());
+    TestShell::SetSuperUser(QVariant());
+}
+
+void ShellTest::documentTypesKeepTheirOrder()
+{
+    Editor ed;
+    QStringList names, exts;
+    for (const auto& t : ed.Manager().Types()) {
+        names << t->NewName();
+        exts << t->FilterExt();
+    }
+    QStringList expected{"Rooms", "Objects", "Mobiles", "Shops", "Zones"};
+    QStringList expectedExts{".wld", ".obj", ".mob", ".shp", ".zon"};
+    if (ed.app->m_pAreaTemplate) {
+        expected.prepend("Area");
+        expectedExts.prepend(".are");
+    }
+    QCOMPARE(names, expected);
+    QCOMPARE(exts, expectedExts);
+    QVERIFY(ed.Manager().OpenFilter().contains("Quorvane Room Files (*.wld)"));
+
+    // Unknown extensions open with the first type (the area); the match ignores case.
+    QCOMPARE(ed.Manager().TypeForPath("x.txt"), ed.Manager().Types().front().get());
+    QCOMPARE(ed.Manager().TypeForPath("/a/b/LANE.MOB")->ResourceId(), 133);
+
+    // Untitled documents count per type.
+    QCOMPARE(ed.New(132)->Title(), QString("Rooms1"));
+    QCOMPARE(ed.New(132)->Title(), QString("Rooms2"));
+    QCOMPARE(ed.New(136)->Title(), QString("Zones1"));
+}
+
+void ShellTest::openingByNameChoosesTheTypeAndActivatesAnOpenFile()
+{
+    Editor ed;
+    Document* rooms = ed.Open(Examples("midgaard-lane.wld"));
+    Document* zones = ed.Open(Examples("midgaard-lane.zon"));
+    QVERIFY(dynamic_cast<CRoomsDoc*>(rooms));
+    QVERIFY(dynamic_cast<CZonesDoc*>(zones));
+    QCOMPARE(ed.Manager().ActiveDocument(), zones);
+    QCOMPARE(ed.Frame()->windowTitle(), QString("Quorvane - midgaard-lane.zon"));
+
+    // The same file again, even by another spelling of its path, is not read again.
+    const QString other = QStringLiteral(QUORVANE_EXAMPLES "/../examples/midgaard-lane.wld");
+    QCOMPARE(ed.Open(other), rooms);
+    QCOMPARE(ed.Manager().Documents().size(), std::size_t(2));
+    QCOMPARE(rooms->Frames().size(), 1);
+    QCOMPARE(ed.Manager().ActiveDocument(), rooms);
+    QVERIFY(ed.Manager().RecentFiles().first().endsWith("midgaard-lane.zon"));
+
+    // A file that is no area but has an unknown name opens as an area when the type exists.
+    if (ed.app->m_pAreaTemplate) {
+        QTemporaryDir dir;
+        const QString txt = dir.filePath("x.txt");
+        QVERIFY(QFile::copy(Examples("midgaard-lane.are"), txt));
+        Document* area = ed.Open(txt);
+        QVERIFY(area);
+        QCOMPARE(area->Type(), ed.app->m_pAreaTemplate);
+        QVERIFY(area->AreaFile());
+    }
+}
+
+void ShellTest::readingProblemsAreShownWithTheFileName()
+{
+    Editor ed;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("damaged.mob");
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("\nxyz stray text\n$~\n");
+    }
+    auto* doc = dynamic_cast<CDikuDocBase*>(ed.Open(path));
+    QVERIFY(doc);
+    QCOMPARE(doc->File().Count(), 0);
+    QVERIFY(!doc->IsModified());
+    const QStringList lines = ed.Frame()->Problems()->Lines();
+    QCOMPARE(lines, QStringList{"damaged.mob: Error: xyz stray text"});
+    QVERIFY(!ed.Frame()->Problems()->isHidden());
+
+    // A clean file adds nothing, nor does an empty one, which opens as an empty list.
+    ed.Open(Examples("midgaard-lane.mob"));
+    const QString empty = dir.filePath("empty.zon");
+    QFile(empty).open(QIODevice::WriteOnly);
+    auto* zones = dynamic_cast<CDikuDocBase*>(ed.Open(empty));
+    QVERIFY(zones);
+    QCOMPARE(zones->File().Count(), 0);
+    QVERIFY(!zones->IsModified());
+    QCOMPARE(ed.Frame()->Problems()->Lines(), lines);
+}
+
+void ShellTest::startingWithoutFilesAsksForTheNewType()
+{
+    TestShell::SettingsDir();
+    CQuorvane app;
+    QStringList offered;
+    app.chooseNewType = [&app, &offered]() -> DocumentType* {
+        for (const auto& t : app.Manager().Types())
+            offered << t->NewName();
+        return app.Manager().TypeById(135);
+    };
+    QVERIFY(app.InitInstance({}));
+    QCOMPARE(offered.size(), int(app.Manager().Types().size()));
+    QCOMPARE(app.Manager().Documents().size(), std::size_t(1));
+    QCOMPARE(app.Manager().Documents().front()->Title(), QString("Shops1"));
+
+    // Named files that cannot be opened end the start-up.
+    CQuorvane failing;
+    failing.Manager().Hooks().showError = [](const QString&, const QString&) {};
+    QVERIFY(!failing.InitInstance({"/nonexistent-folder/a.wld"}));
+}
+
+void ShellTest::aboutShowsTheVersionLine()
+{
+    QCOMPARE(CAboutDlg::VersionLine("Quorvane", 0x0001001A, 0x00070000), QString("Quorvane 1.26.7.0"));
+    QCOMPARE(CAboutDlg::VersionLine("Quorvane", 0x0001001A, 0), QString("Quorvane 1.26"));
+    QCOMPARE(CAboutDlg::VersionLine("", 0x00020003, 0x00000001), QString(" 2.3.0.1"));
+    std::uint32_t ms = 0, ls = 0;
+    CAboutDlg::ParseVersion("1.26.7.0", ms, ls);
+    QCOMPARE(ms, 0x0001001Au);
+    QCOMPARE(ls, 0x00070000u);
+    CAboutDlg dlg;
+    QCOMPARE(dlg.windowTitle(), QString("About Quorvane"));
+    QCOMPARE(dlg.VersionText(), QString("Quorvane 1.26.7.0"));
+}
+
+void ShellTest::keysReachTheActiveView()
+{
+    Editor ed;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("lane.obj");
+    QVERIFY(QFile::copy(Examples("midgaard-lane.obj"), path));
+    auto* doc = dynamic_cast<CDikuDocBase*>(ed.Open(path));
+    QVERIFY(doc);
+    ed.Frame()->show();
+    QApplication::setActiveWindow(ed.Frame());
+    QVERIFY(QTest::qWaitForWindowActive(ed.Frame()));
+    auto* list = doc->Frames().front()->findChild<QAbstractItemView*>();
+    QVERIFY(list);
+    list->setFocus();
+    QTRY_VERIFY(list->hasFocus());
+
+    const int count = doc->File().Count();
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(doc->File().Count(), count + 1);
+    QVERIFY(doc->IsModified());
+    QTest::keyClick(list, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!doc->IsModified());
+
+    list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+    ed.Frame()->UpdateCommandUI();
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(QGuiApplication::clipboard()->text().startsWith("#OBJECTS\r#"));
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCOMPARE(doc->File().Count(), count);
+
+    // A right click opens the popup on the selection as it was; it does not select the row below.
+    list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+    const QRect second = list->visualRect(list->model()->index(1, 0));
+    QTest::mousePress(list->viewport(), Qt::RightButton, Qt::NoModifier, second.center());
+    QTest::mouseRelease(list->viewport(), Qt::RightButton, Qt::NoModifier, second.center());
+    const auto selected = list->selectionModel()->selectedIndexes();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.front().row(), 0);
+}
+
+void ShellTest::droppedFilesOpen()
+{
+    Editor ed;
+    auto* mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(Examples("midgaard-lane.shp")), QUrl::fromLocalFile(Examples("midgaard-lane.obj"))});
+    ed.Frame()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(ed.Frame()));
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(ed.Frame(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(ed.Frame(), &drop);
+    delete mime;
+    QCOMPARE(ed.Manager().Documents().size(), std::size_t(2));
+    QVERIFY(dynamic_cast<CShopsDoc*>(ed.Manager().Documents()[0]));
+    QVERIFY(dynamic_cast<CThingsDoc*>(ed.Manager().Documents()[1]));
+}
+
+void ShellTest::editAndWindowMenusFollowTheActiveDocument()
+{
+    Editor ed;
+    QCoreApplication::processEvents();
+    QVERIFY(!ed.Frame()->EditMenu()->menuAction()->isVisible());
+    QVERIFY(!ed.Frame()->Action(ID_FILE_SAVE)->isEnabled());
+    QVERIFY(!ed.Frame()->Action(ID_FILE_PRINT)->isEnabled());
+    Document* doc = ed.Open(Examples("midgaard-lane.mob"));
+    QCoreApplication::processEvents();
+    QVERIFY(ed.Frame()->EditMenu()->menuAction()->isVisible());
+    QStringList texts;
+    for (QAction* a : ed.Frame()->EditMenu()->actions())
+        if (!a->isSeparator())
+            texts << a->text();
+    QCOMPARE(texts, (QStringList{"&Undo\tCtrl+Z", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "C&lear\tDel",
+                                 "&Duplicate\tCtrl+D", "&Add\tCtrl+A"}));
+    ed.Activate(doc);
+    QVERIFY(ed.Frame()->Action(ID_FILE_SAVE)->isEnabled());
+    QVERIFY(!ed.Frame()->Action(ID_EDIT_UNDO)->isEnabled());
+    QVERIFY(ed.Frame()->Action(ID_EDIT_ADD)->isEnabled());
+    ed.Manager().CloseDocument(doc);
+    QCoreApplication::processEvents();
+    QVERIFY(!ed.Frame()->EditMenu()->menuAction()->isVisible());
+    QCOMPARE(ed.Frame()->windowTitle(), QString("Quorvane"));
+}
+
+void ShellTest::desktopRegistrationCoversEveryType()
+{
+    Editor ed;
+    QFile mime(QStringLiteral(QUORVANE_EXAMPLES "/../app/resources/quorvane-mime.xml"));
+    QFile entry(QStringLiteral(QUORVANE_EXAMPLES "/../app/resources/quorvane.desktop"));
+    QVERIFY(mime.open(QIODevice::ReadOnly) && entry.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(mime.readAll());
+    const QString desktop = QString::fromUtf8(entry.readAll());
+    QStringList expected{".wld", ".obj", ".mob", ".shp", ".zon"};
+    if (ed.app->m_pAreaTemplate)
+        QCOMPARE(ed.Manager().Types().size(), std::size_t(6));
+    for (const auto& t : ed.Manager().Types()) {
+        QVERIFY2(xml.contains("<glob pattern=\"*" + t->FilterExt() + "\""), qPrintable(t->FilterExt()));
+        QVERIFY2(xml.contains("<comment>" + t->ShellTypeName() + "</comment>"), qPrintable(t->ShellTypeName()));
+    }
+    QCOMPARE(desktop.count("application/x-quorvane-"), 6);
+    QVERIFY(desktop.contains("Exec=quorvane %F"));
+}
+
+QTEST_MAIN(ShellTest)
+#include "ShellTest.moc"

@@ -1,0 +1,102 @@
+#pragma once
+// A whole editor (application object and main window) on a settings folder of its own, with every
+// question it could ask answered by the test.
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include "CMainFrame.h"
+#include "CQuorvane.h"
+#include "DocumentManager.h"
+
+namespace TestShell {
+
+// Points QSettings at a private folder so that tests never see or touch the user's settings.
+inline QTemporaryDir& SettingsDir()
+{
+    static QTemporaryDir dir;
+    static bool set = [] {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+        return true;
+    }();
+    (void)set;
+    return dir;
+}
+
+inline void SetSuperUser(const QVariant& value)
+{
+    SettingsDir();
+    QSettings settings(QStringLiteral("Marrowind"), QStringLiteral("Quorvane"));
+    if (value.isValid())
+        settings.setValue(QStringLiteral("Settings/SuperUser"), value);
+    else
+        settings.remove(QStringLiteral("Settings/SuperUser"));
+    settings.sync();
+}
+
+struct Editor {
+    std::unique_ptr<Quorvane::CQuorvane> app;
+    QStringList errors;
+    QStringList asked;  // titles of documents the save prompt was shown for
+    QMessageBox::StandardButton answer = QMessageBox::Discard;
+    QString savePath;
+
+    Editor()
+    {
+        SettingsDir();
+        app = std::make_unique<Quorvane::CQuorvane>();
+        app->chooseNewType = [] { return nullptr; };
+        app->chooseOpenFiles = [] { return QStringList(); };
+        app->chooseImportPath = [] { return QString(); };
+        auto& hooks = app->Manager().Hooks();
+        hooks.showError = [this](const QString&, const QString& text) { errors << text; };
+        hooks.askSave = [this](Quorvane::Document* d) {
+            asked << d->Title();
+            return answer;
+        };
+        hooks.chooseSavePath = [this](Quorvane::Document*) { return savePath; };
+        app->InitInstance({}, false);
+    }
+
+    ~Editor()
+    {
+        app->Manager().CloseAllDocumentsWithoutAsking();
+        app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    Quorvane::DocumentManager& Manager() { return app->Manager(); }
+    Quorvane::CMainFrame* Frame() { return app->MainFrame(); }
+
+    Quorvane::Document* Open(const QString& path) { return Manager().OpenDocumentFile(path); }
+    Quorvane::Document* New(int typeId) { return Manager().NewDocument(Manager().TypeById(typeId)); }
+
+    // The first view of a given class in the document's first window.
+    template <class V>
+    V* ViewOf(Quorvane::Document* doc)
+    {
+        if (!doc || doc->Frames().isEmpty())
+            return nullptr;
+        return doc->Frames().front()->findChild<V*>();
+    }
+
+    void Activate(Quorvane::Document* doc)
+    {
+        Frame()->MdiArea()->setActiveSubWindow(doc->Frames().front());
+        Frame()->UpdateCommandUI();
+    }
+};
+
+inline QString Examples(const char* name)
+{
+    return QStringLiteral(QUORVANE_EXAMPLES "/") + QString::fromLatin1(name);
+}
+
+} // namespace TestShell
