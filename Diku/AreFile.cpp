@@ -4,6 +4,8 @@
 #include "Diku/TextFormat.h"
 #include "Diku/TextReader.h"
 
+#include <unordered_map>
+
 namespace Diku {
 
 AreFile::AreFile()
@@ -122,6 +124,7 @@ void AreFile::ReadLayout(TextReader& in)
 {
     if (!in.SkipLine(std::string::npos))
         return;
+    std::unordered_map<int, int> sameNumberSeen;
     while (in.SkipBlanks()) {
         const int first = in.Peek();
         if (first == '~') {
@@ -145,8 +148,16 @@ void AreFile::ReadLayout(TextReader& in)
             Diagnose("Error: " + line + "\n");
             continue;
         }
-        // A line for a room the area does not hold is dropped.
-        if (Room* room = rooms.Find(vnum)) {
+        // A line for a room the area does not hold is dropped. Rooms sharing a number take
+        // their lines in file order, as WriteLayout wrote them; surplus lines go to the first.
+        Room* room = rooms.Find(vnum);
+        if (room) {
+            const int nth = sameNumberSeen[vnum]++;
+            const int at = rooms.IndexOf(room) + nth;
+            if (nth > 0 && at < rooms.Count() && rooms.At(at)->GetVnum() == vnum)
+                room = rooms.Get(at);
+        }
+        if (room) {
             room->level = v[0];
             room->top = v[1];
             room->left = v[2];

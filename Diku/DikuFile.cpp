@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <iterator>
+#include <limits>
 #include <sstream>
 
 #include "Diku/Diagnostics.h"
@@ -108,6 +109,19 @@ DikuItem* DikuFileBase::FindVnum(int vnum) const
         if (r->GetVnum() == vnum)
             return r.get();
     return nullptr;
+}
+
+int DikuFileBase::NextVnum() const
+{
+    if (records.empty())
+        return 1000;
+    const int last = records.back()->GetVnum();
+    if (last < std::numeric_limits<int>::max())
+        return last + 1;
+    int v = 1000;
+    while (FindVnum(v))
+        ++v;
+    return v;
 }
 
 void DikuFileBase::OnNotify(MProvider* source, int code, int hint)

@@ -36,6 +36,9 @@ public:
     DikuItem* Add(std::unique_ptr<DikuItem> item);
     std::unique_ptr<DikuItem> Remove(DikuItem* item);
     DikuItem* FindVnum(int vnum) const;
+    // The number a new record takes: 1000 in an empty file, else one above the last record's;
+    // when the last holds the highest number there is, the first free one from 1000 on.
+    int NextVnum() const;
 
     void ReadRecords(TextReader& in);
     int Load(const std::string& path);
@@ -92,7 +95,7 @@ public:
     DikuItem* NewItem() override
     {
         auto item = std::make_unique<T>();
-        item->SetVnum(Count() == 0 ? 1000 : At(Count() - 1)->GetVnum() + 1);
+        item->SetVnum(NextVnum());
         return Add(std::move(item));
     }
 
@@ -103,7 +106,7 @@ public:
             return nullptr;
         auto copy = std::make_unique<T>(*typed);
         if (FindVnum(copy->GetVnum()))
-            copy->SetVnum(Count() == 0 ? 1000 : At(Count() - 1)->GetVnum() + 1);
+            copy->SetVnum(NextVnum());
         return Add(std::move(copy));
     }
 

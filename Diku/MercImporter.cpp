@@ -428,6 +428,10 @@ void MercReader::ReadMobile(int vnum, int line)
     ReadNumber(mob->position);
     ReadNumber(mob->defaultPosition);
     ReadNumber(mob->sex);
+    // Natively 3 to 5 announce the immunity words after the sex, so a mobile keeping such a
+    // value would save as text that reads back otherwise; Merc knows only 0 to 2 anyway.
+    if (mob->sex.Value() >= 3 && mob->sex.Value() <= 5)
+        mob->sex = 0;
     mob->immunities = 0u;
     mob->resistances = 0u;
     mob->susceptibilities = 0u;
@@ -638,8 +642,9 @@ void MercReader::ReadResets()
     while (in.Good()) {
         if (!in.SkipBlanks())
             break;
-        // A section that lacks its "S": the next section begins here.
-        if (in.Peek() == '#')
+        // A section that lacks its "S": the next section or the end mark begins here. A zone
+        // item with either letter would read back as the end of the zone.
+        if (in.Peek() == '#' || in.Peek() == '$')
             break;
         ZoneItem item;
         item.ReadItem(in);
@@ -649,7 +654,11 @@ void MercReader::ReadResets()
             break;
         if (item.letter == 'R')
             item.letter = 'T';
-        if (target)
+        // Natively this comment names the zone's author; kept as an item, it would turn into
+        // the author on the next reading of the saved zone.
+        if (target && item.letter == '*' && item.comment.rfind("AUTHOR: ", 0) == 0)
+            target->author = item.comment.substr(8);
+        else if (target)
             target->items.push_back(item);
     }
     in.Clear();
@@ -675,6 +684,15 @@ void MercReader::ReadShops()
         }
         if (keeper == 0)
             break;
+        if (keeper < 0) {
+            // A record head holds no sign: such a shop would save as text no reader takes back.
+            std::ostringstream msg;
+            msg << "Shop #" << keeper << " (line " << line << "): a negative keeper number; the shop is dropped\n";
+            Diagnose(msg.str());
+            in.SkipLine(std::string::npos);
+            in.Clear();
+            continue;
+        }
         auto shop = std::make_unique<Shop>();
         shop->SetVnum(keeper);
         shop->keeper = keeper;

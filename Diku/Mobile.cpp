@@ -187,7 +187,9 @@ void Mobile::Write(std::ostream& out) const
         out << ' ' << static_cast<std::int64_t>(speed) - 1;
     out << '\n';
     out << level << ' ' << thac0 << ' ' << armorClass << ' ' << hitPoints << ' ' << damage << '\n';
-    if (race.Value() != 0)
+    // A leading -1 announces the race form, so gold of -1 needs that form too or it would read
+    // as the announcement.
+    if (race.Value() != 0 || gold == -1)
         out << "-1 " << gold << ' ' << experience << ' ' << race.Value() << '\n';
     else
         out << gold << ' ' << experience << '\n';

@@ -140,7 +140,9 @@ void Room::Write(std::ostream& out) const
     WriteTildeText(name, out);
     WriteTildeText(description, out);
     out << zone << ' ' << flags.Value();
-    if (teleRoom != 0) {
+    // Sector -1 announces the teleport part; a room left with it (a teleport part cut short in
+    // its file) gets that part written, or its reader would take the fields after it for one.
+    if (teleRoom != 0 || sector.Value() == -1) {
         out << " -1 " << teleTime << ' ' << teleRoom << ' ' << teleFlags.Value();
         if (teleFlags.Value() & TeleFlagCount)
             out << ' ' << teleDelay;

@@ -1,5 +1,7 @@
 #include "Diku/TextFormat.h"
 
+#include "Diku/TextReader.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,16 +15,32 @@ void WriteTildeText(const std::string& text, std::ostream& out)
 {
     std::string buf;
     buf.reserve(text.size() + 2);
+    // Every other byte goes out as it is, a zero byte too: stopping there would lose the rest.
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == '\0')
-            break;
         if (c == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            buf.push_back('\n');
+            // CR LF is a line end, and so are CRs right before one: on disk they would read as
+            // part of it. Any other CR is an ordinary character; written as a line end it could
+            // make a "~" before it end the text and shift every field after it.
+            std::size_t j = i + 1;
+            while (j < text.size() && text[j] == '\r')
+                ++j;
+            if (j < text.size() && text[j] == '\n') {
+                buf.push_back('\n');
+                i = j;
+            } else {
+                buf.push_back('\r');
+            }
         } else {
             buf.push_back(c);
+        }
+    }
+    // A line that reads as the next record's head would end the text there; a leading blank
+    // keeps it a line of the text. Only such lines change, and no reader makes them.
+    for (std::size_t start = 0, nl; (nl = buf.find('\n', start)) != std::string::npos; start = nl + 1) {
+        if (IsRecordHeadLine(std::string_view(buf).substr(start, nl - start))) {
+            buf.insert(start, 1, ' ');
+            ++nl;
         }
     }
     buf += "~\n";

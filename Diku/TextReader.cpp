@@ -31,8 +31,16 @@ std::string TextReader::Normalize(std::string_view raw)
         const char c = raw[i];
         if (c == 26)
             break;
-        if (c == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')
-            continue;
+        // CR LF is a line end; CRs piled up before it too, since no writer could give them back.
+        if (c == '\r') {
+            std::size_t j = i + 1;
+            while (j < raw.size() && raw[j] == '\r')
+                ++j;
+            if (j < raw.size() && raw[j] == '\n') {
+                i = j - 1;
+                continue;
+            }
+        }
         out.push_back(c);
     }
     return out;
@@ -100,8 +108,8 @@ void TextReader::SkipSpaces()
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+} // namespace
 
-// "#" and digits alone on a line: the head of the next record.
 bool IsRecordHeadLine(std::string_view line)
 {
     if (line.size() < 2 || line[0] != '#' || !IsDigit(line[1]))
@@ -113,7 +121,6 @@ bool IsRecordHeadLine(std::string_view line)
         ++i;
     return i == line.size();
 }
-} // namespace
 
 bool TextReader::ReadInt(std::int32_t& value)
 {

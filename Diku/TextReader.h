@@ -67,6 +67,10 @@ private:
     mutable int lineNo = 1;
 };
 
+// "#" and digits alone on a line (blanks may follow): the head of the next record, where a tilde
+// text stops even without its tilde.
+bool IsRecordHeadLine(std::string_view line);
+
 inline bool IsBlank(int c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';

@@ -105,8 +105,9 @@ TEST(TildeTexts, WritingTurnsLineEndsIntoLineFeedsAndReadsBack)
         {"You stand here.\r\n", "You stand here.\n~\n"},
         {"a\r\nb", "a\nb~\n"},
         {"", "~\n"},
-        {"lone\rcr", "lone\ncr~\n"},
-        {std::string("cut\0here", 8), "cut~\n"},
+        // A lone CR and a zero byte are kept: as a line end or a stop they lost what followed.
+        {"lone\rcr", "lone\rcr~\n"},
+        {std::string("cut\0here", 8), std::string("cut\0here~\n", 10)},
     };
     for (const Case& c : cases) {
         std::ostringstream out;

@@ -1,0 +1,95 @@
+#pragma once
+// Shared by the fuzz targets: quiet diagnostics, the save-load-save property and a failure that
+// libFuzzer (and the replay driver under ctest) records with the input that caused it.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "Diku/AreFile.h"
+#include "Diku/Diagnostics.h"
+#include "Diku/DikuFile.h"
+#include "Diku/TextReader.h"
+
+namespace Fuzz {
+
+inline std::string_view AsText(const std::uint8_t* data, std::size_t size)
+{
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+// Reading problems are expected on hostile input; writing them to stderr would only slow the search.
+inline void SilenceDiagnostics()
+{
+    Diku::SetDiagnosticSink([](const std::string&) {});
+}
+
+[[noreturn]] inline void Fail(const char* what, const std::string& detail)
+{
+    std::fprintf(stderr, "FUZZ CHECK FAILED: %s\n%s\n", what, detail.c_str());
+    std::abort();
+}
+
+template <class T>
+std::string SaveText(const Diku::DikuFile<T>& file)
+{
+    std::ostringstream out;
+    file.WriteRecords(out);
+    out << "$~\n";
+    return out.str();
+}
+
+inline std::string SaveText(const Diku::AreFile& area)
+{
+    std::ostringstream out;
+    area.WriteArea(out);
+    return out.str();
+}
+
+template <class T>
+void ReadInto(Diku::DikuFile<T>& file, std::string text)
+{
+    Diku::TextReader in(std::move(text));
+    file.ReadRecords(in);
+}
+
+inline void ReadInto(Diku::AreFile& area, std::string text)
+{
+    Diku::TextReader in(std::move(text));
+    area.ReadArea(in);
+}
+
+// Whatever a reader made of its input, what the writer then produces must read back without a
+// complaint and save again to the very same bytes: a save never drifts and never loses more.
+template <class Holder>
+void CheckSavedTextIsStable(const std::string& saved)
+{
+    Holder again;
+    std::string problems;
+    {
+        Diku::DiagnosticCapture capture;
+        ReadInto(again, saved);
+        problems = capture.Text();
+    }
+    // A saved area ends without "#EOF", so its reader meets the end where a section keyword
+    // belongs and names the empty word; that is the one complaint a saved text may draw.
+    if (!problems.empty() && problems != "Unknown File Section: \n")
+        Fail("reading a saved text reported problems", "saved:\n" + saved + "\nproblems:\n" + problems);
+    const std::string resaved = SaveText(again);
+    if (resaved != saved)
+        Fail("saving what was read from a save changed the text", "first save:\n" + saved + "\nsecond save:\n" + resaved);
+}
+
+template <class Holder>
+void CheckRoundTrip(std::string_view input)
+{
+    Holder first;
+    ReadInto(first, Diku::TextReader::Normalize(input));
+    CheckSavedTextIsStable<Holder>(SaveText(first));
+}
+
+} // namespace Fuzz

@@ -1,0 +1,112 @@
+// Inputs found by fuzzing that once made a save lose or shift what was read.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "Diku/Diagnostics.h"
+#include "Diku/DikuFile.h"
+#include "Diku/Room.h"
+#include "Diku/TextFormat.h"
+#include "Diku/TextReader.h"
+
+using namespace Diku;
+
+namespace {
+
+std::string Written(const std::string& text)
+{
+    std::ostringstream out;
+    WriteTildeText(text, out);
+    return out.str();
+}
+
+std::string ReadBack(const std::string& disk)
+{
+    TextReader in(TextReader::Normalize(disk));
+    return in.ReadTildeText();
+}
+
+std::string SaveRooms(const std::string& text, std::string* problems = nullptr)
+{
+    DikuFile<Room> file;
+    DiagnosticCapture capture;
+    TextReader in(TextReader::Normalize(text));
+    file.ReadRecords(in);
+    if (problems)
+        *problems = capture.Text();
+    std::ostringstream out;
+    file.WriteRecords(out);
+    out << "$~\n";
+    return out.str();
+}
+
+} // namespace
+
+TEST(RegressionText, TildeTextsSurviveWritingAndReading)
+{
+    using namespace std::string_literals;
+    struct Case {
+        std::string memory;  // the text as read
+        std::string disk;    // what the writer must produce
+        std::string back;    // what reading that gives
+    } cases[] = {
+        // A CR written as a line end made the "~" before it end the text.
+        {"~\rb", "~\rb~\n", "~\rb"},
+        {"a\r", "a\r~\n", "a\r"},
+        // A zero byte stopped the writer and lost the rest, keywords and all.
+        {"\0x"s, "\0x~\n"s, "\0x"s},
+        {"a\0b\r\nc"s, "a\0b\nc~\n"s, "a\0b\r\nc"s},
+        // CRs before a line end belong to it: on disk they could only read as part of it.
+        {"ab\r\r\ncd", "ab\ncd~\n", "ab\r\ncd"},
+        {"ab\r\n", "ab\n~\n", "ab\r\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Written(c.memory), c.disk);
+        EXPECT_EQ(ReadBack(c.disk), c.back);
+    }
+}
+
+TEST(RegressionText, CarriageReturnsPiledBeforeALineEndReadAsTheLineEnd)
+{
+    EXPECT_EQ(TextReader::Normalize("x\r\r\ny\r\nz\rw\r"), "x\ny\nz\rw\r");
+}
+
+TEST(RegressionText, RoomFilesWithStrayBytesSaveTheSameTwice)
+{
+    using namespace std::string_literals;
+    const std::string inputs[] = {
+        "#0\n~\r\0\n"s,
+        "#3002\nGate~\n~\n30 0 0\nE\n\0x~\nIt is dark.\n~\nS\n$~\n"s,
+        "#3002\nGate~\nproc\r\r\n~\n30 0 0\nP\nname\r\r\nS\n$~\n"s,
+    };
+    for (const std::string& input : inputs) {
+        const std::string first = SaveRooms(input);
+        std::string problems;
+        EXPECT_EQ(SaveRooms(first, &problems), first) << input;
+        EXPECT_EQ(problems, "") << input;
+    }
+}
+
+TEST(RegressionText, ARoomWhoseTeleportPartIsCutShortKeepsWhatItHad)
+{
+    std::string problems;
+    const std::string first = SaveRooms("#3002\nGate~\n~\n30 264 -1 6river_proc\nS\n", &problems);
+    EXPECT_NE(problems, "");
+    // Sector -1 stays the teleport marker, so its part is written for the reader to find.
+    EXPECT_EQ(first, "#3002\nGate~\n~\n30 264 -1 6 0 0 -1 0\nS\n$~\n");
+    EXPECT_EQ(SaveRooms(first, &problems), first);
+    EXPECT_EQ(problems, "");
+}
+
+TEST(RegressionText, ATextLineThatLooksLikeARecordHeadStaysInTheText)
+{
+    // A Merc area named "#8" once saved as a zone whose name line read as the next record's head.
+    EXPECT_EQ(Written("#8\r\n"), " #8\n~\n");
+    EXPECT_EQ(ReadBack(" #8\n~\n"), " #8\r\n");
+    EXPECT_EQ(Written("a\r\n#3001 \r\nb"), "a\n #3001 \nb~\n");
+    // Only whole head lines: the last line carries the tilde, and other "#" lines are text.
+    EXPECT_EQ(Written("#8"), "#8~\n");
+    EXPECT_EQ(Written("#8a\r\n# 8\r\n"), "#8a\n# 8\n~\n");
+}
