@@ -1,5 +1,8 @@
 #include "Diku/DikuItem.h"
 
+#include "Diku/TextFormat.h"
+#include "Diku/TextReader.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -142,6 +145,13 @@ std::string DikuItem::Describe(int key) const
     default:
         return "Unknown Describe Key: ..\\Diku\\DikuItem:__LINE__";
     }
+}
+
+void DikuItem::ReadHead(TextReader& in)
+{
+    std::string head;
+    in.ReadLine(head);
+    vnum = LeadingInt(head);
 }
 
 int DikuItem::Edit(void* parent)

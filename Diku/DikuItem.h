@@ -67,6 +67,18 @@ public:
     virtual std::unique_ptr<DikuItem> Clone() const = 0;
 
 protected:
+    // Takes one field of another record, reporting its hint when the value differs.
+    template <class V>
+    void TakeField(V& mine, const V& theirs, int hint)
+    {
+        if (!(mine == theirs)) {
+            mine = theirs;
+            Changed(hint);
+        }
+    }
+    // Reads the rest of a record's head line; its leading number is the virtual number.
+    void ReadHead(TextReader& in);
+
     int vnum = 0;
     std::string name;
 

@@ -35,39 +35,33 @@ Mobile& Mobile::operator=(const Mobile& o)
         return *this;
     UpdateScope update(*this);
     DikuItem::operator=(o);
-    auto take = [this](auto& mine, const auto& theirs, int hint) {
-        if (!(mine == theirs)) {
-            mine = theirs;
-            Changed(hint);
-        }
-    };
-    take(procs, o.procs, MobHintProcs);
-    take(action, o.action, MobHintAction);
-    take(view, o.view, MobHintView);
-    take(description, o.description, MobHintDescription);
-    take(damage, o.damage, MobHintDamage);
-    take(hitPoints, o.hitPoints, MobHintHitPoints);
-    take(sound, o.sound, MobHintSound);
-    take(distantSound, o.distantSound, MobHintDistantSound);
-    take(type, o.type, MobHintType);
-    take(actFlags, o.actFlags, MobHintActFlags);
-    take(affectFlags, o.affectFlags, MobHintAffectFlags);
-    take(alignment, o.alignment, MobHintAlignment);
-    take(speed, o.speed, MobHintSpeed);
-    take(level, o.level, MobHintLevel);
-    take(thac0, o.thac0, MobHintThac0);
-    take(armorClass, o.armorClass, MobHintArmorClass);
-    take(mana, o.mana, MobHintMana);
-    take(move, o.move, MobHintMove);
-    take(gold, o.gold, MobHintGold);
-    take(experience, o.experience, MobHintExperience);
-    take(race, o.race, MobHintRace);
-    take(position, o.position, MobHintPosition);
-    take(defaultPosition, o.defaultPosition, MobHintDefaultPosition);
-    take(sex, o.sex, MobHintSex);
-    take(immunities, o.immunities, MobHintImmunities);
-    take(resistances, o.resistances, MobHintResistances);
-    take(susceptibilities, o.susceptibilities, MobHintSusceptibilities);
+    TakeField(procs, o.procs, MobHintProcs);
+    TakeField(action, o.action, MobHintAction);
+    TakeField(view, o.view, MobHintView);
+    TakeField(description, o.description, MobHintDescription);
+    TakeField(damage, o.damage, MobHintDamage);
+    TakeField(hitPoints, o.hitPoints, MobHintHitPoints);
+    TakeField(sound, o.sound, MobHintSound);
+    TakeField(distantSound, o.distantSound, MobHintDistantSound);
+    TakeField(type, o.type, MobHintType);
+    TakeField(actFlags, o.actFlags, MobHintActFlags);
+    TakeField(affectFlags, o.affectFlags, MobHintAffectFlags);
+    TakeField(alignment, o.alignment, MobHintAlignment);
+    TakeField(speed, o.speed, MobHintSpeed);
+    TakeField(level, o.level, MobHintLevel);
+    TakeField(thac0, o.thac0, MobHintThac0);
+    TakeField(armorClass, o.armorClass, MobHintArmorClass);
+    TakeField(mana, o.mana, MobHintMana);
+    TakeField(move, o.move, MobHintMove);
+    TakeField(gold, o.gold, MobHintGold);
+    TakeField(experience, o.experience, MobHintExperience);
+    TakeField(race, o.race, MobHintRace);
+    TakeField(position, o.position, MobHintPosition);
+    TakeField(defaultPosition, o.defaultPosition, MobHintDefaultPosition);
+    TakeField(sex, o.sex, MobHintSex);
+    TakeField(immunities, o.immunities, MobHintImmunities);
+    TakeField(resistances, o.resistances, MobHintResistances);
+    TakeField(susceptibilities, o.susceptibilities, MobHintSusceptibilities);
     return *this;
 }
 
@@ -216,33 +210,16 @@ void Mobile::Write(std::ostream& out) const
     }
 }
 
-namespace {
-void ReadFlagWord(TextReader& in, FlagSet& f)
-{
-    std::uint32_t v = 0;
-    if (in.ReadFlags(v))
-        f = v;
-}
-void ReadEnum(TextReader& in, EnumValue& e)
-{
-    int v = 0;
-    if (in.ReadInt(v))
-        e = v;
-}
-} // namespace
-
 void Mobile::Read(TextReader& in)
 {
     UpdateScope update(*this, UpdateScope::Cancel);
-    std::string head;
-    in.ReadLine(head);
-    vnum = LeadingInt(head);
+    ReadHead(in);
     name = in.ReadTildeText();
     action = in.ReadTildeText();
     view = in.ReadTildeText();
     description = in.ReadTildeText();
-    ReadFlagWord(in, actFlags);
-    ReadFlagWord(in, affectFlags);
+    in.ReadField(actFlags);
+    in.ReadField(affectFlags);
     in.ReadInt(alignment);
     char letter = 'X';
     in.GetNonBlank(letter);
@@ -266,14 +243,14 @@ void Mobile::Read(TextReader& in)
             if (first == -1) {
                 in.ReadInt(gold);
                 in.ReadInt(experience);
-                ReadEnum(in, race);
+                in.ReadField(race);
             } else {
                 gold = first;
                 in.ReadInt(experience);
             }
         }
-        ReadEnum(in, position);
-        ReadEnum(in, defaultPosition);
+        in.ReadField(position);
+        in.ReadField(defaultPosition);
         int s = 0;
         if (!in.ReadInt(s))
             return;
@@ -284,9 +261,9 @@ void Mobile::Read(TextReader& in)
             susceptibilities = 0u;
         } else if (s <= 5) {
             sex = s - 3;
-            ReadFlagWord(in, resistances);
-            ReadFlagWord(in, immunities);
-            ReadFlagWord(in, susceptibilities);
+            in.ReadField(resistances);
+            in.ReadField(immunities);
+            in.ReadField(susceptibilities);
         }
         if (in.Failed())
             return;

@@ -39,31 +39,25 @@ Room& Room::operator=(const Room& o)
         return *this;
     UpdateScope update(*this);
     DikuItem::operator=(o);
-    auto take = [this](auto& mine, const auto& theirs, int hint) {
-        if (!(mine == theirs)) {
-            mine = theirs;
-            Changed(hint);
-        }
-    };
-    take(extraDescs, o.extraDescs, RoomHintExtraDescs);
-    take(procs, o.procs, RoomHintProcs);
-    take(exits, o.exits, RoomHintExits);
-    take(description, o.description, RoomHintDescription);
+    TakeField(extraDescs, o.extraDescs, RoomHintExtraDescs);
+    TakeField(procs, o.procs, RoomHintProcs);
+    TakeField(exits, o.exits, RoomHintExits);
+    TakeField(description, o.description, RoomHintDescription);
     zone = o.zone;
-    take(flags, o.flags, RoomHintFlags);
-    take(sector, o.sector, RoomHintSector);
-    take(riverDir, o.riverDir, RoomHintRiverDir);
-    take(riverSpeed, o.riverSpeed, RoomHintRiverSpeed);
-    take(mobLimit, o.mobLimit, RoomHintMobLimit);
-    take(teleFlags, o.teleFlags, RoomHintTeleFlags);
-    take(teleTime, o.teleTime, RoomHintTeleTime);
-    take(teleRoom, o.teleRoom, RoomHintTeleRoom);
-    take(teleDelay, o.teleDelay, RoomHintTeleDelay);
-    take(level, o.level, RoomHintLayout);
-    take(top, o.top, RoomHintLayout);
-    take(bottom, o.bottom, RoomHintLayout);
-    take(left, o.left, RoomHintLayout);
-    take(right, o.right, RoomHintLayout);
+    TakeField(flags, o.flags, RoomHintFlags);
+    TakeField(sector, o.sector, RoomHintSector);
+    TakeField(riverDir, o.riverDir, RoomHintRiverDir);
+    TakeField(riverSpeed, o.riverSpeed, RoomHintRiverSpeed);
+    TakeField(mobLimit, o.mobLimit, RoomHintMobLimit);
+    TakeField(teleFlags, o.teleFlags, RoomHintTeleFlags);
+    TakeField(teleTime, o.teleTime, RoomHintTeleTime);
+    TakeField(teleRoom, o.teleRoom, RoomHintTeleRoom);
+    TakeField(teleDelay, o.teleDelay, RoomHintTeleDelay);
+    TakeField(level, o.level, RoomHintLayout);
+    TakeField(top, o.top, RoomHintLayout);
+    TakeField(bottom, o.bottom, RoomHintLayout);
+    TakeField(left, o.left, RoomHintLayout);
+    TakeField(right, o.right, RoomHintLayout);
     return *this;
 }
 
@@ -192,22 +186,8 @@ public:
 
 private:
     bool Read(int& v) { return in.ReadInt(v); }
-    bool Read(FlagSet& f)
-    {
-        std::uint32_t v = 0;
-        if (!in.ReadFlags(v))
-            return false;
-        f = v;
-        return true;
-    }
-    bool Read(EnumValue& e)
-    {
-        int v = 0;
-        if (!in.ReadInt(v))
-            return false;
-        e = v;
-        return true;
-    }
+    template <class Field>
+    bool Read(Field& f) { return in.ReadField(f); }
 
     TextReader in;
     int vnum;
@@ -219,19 +199,13 @@ private:
 void Room::Read(TextReader& in)
 {
     UpdateScope update(*this, UpdateScope::Cancel);
-    std::string head;
-    in.ReadLine(head);
-    vnum = LeadingInt(head);
+    ReadHead(in);
     name = in.ReadTildeText();
     description = in.ReadTildeText();
 
-    int sec = 0;
-    std::uint32_t fl = 0;
     in.ReadInt(zone);
-    if (in.ReadFlags(fl))
-        flags = fl;
-    if (in.ReadInt(sec))
-        sector = sec;
+    in.ReadField(flags);
+    in.ReadField(sector);
     if (in.Failed())
         return;
     std::string rest;
@@ -273,9 +247,7 @@ void Room::Read(TextReader& in)
             in.SkipLine(79);
             e.description = in.ReadTildeText();
             e.keywords = in.ReadTildeText();
-            std::uint32_t ef = 0;
-            if (in.ReadFlags(ef))
-                e.flags = ef;
+            in.ReadField(e.flags);
             in.ReadInt(e.key);
             in.ReadInt(e.toRoom);
             exits.push_back(e);

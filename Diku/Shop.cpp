@@ -14,20 +14,14 @@ Shop& Shop::operator=(const Shop& o)
         return *this;
     UpdateScope update(*this);
     DikuItem::operator=(o);
-    auto take = [this](auto& mine, const auto& theirs, int hint) {
-        if (!(mine == theirs)) {
-            mine = theirs;
-            Changed(hint);
-        }
-    };
-    take(keeper, o.keeper, ShopHintKeeper);
-    take(room, o.room, ShopHintRoom);
-    take(producing, o.producing, ShopHintProducing);
-    take(trades, o.trades, ShopHintTrades);
-    take(buyProfit, o.buyProfit, ShopHintBuyProfit);
-    take(sellProfit, o.sellProfit, ShopHintSellProfit);
-    take(ifBroke, o.ifBroke, ShopHintIfBroke);
-    take(ifAttacked, o.ifAttacked, ShopHintIfAttacked);
+    TakeField(keeper, o.keeper, ShopHintKeeper);
+    TakeField(room, o.room, ShopHintRoom);
+    TakeField(producing, o.producing, ShopHintProducing);
+    TakeField(trades, o.trades, ShopHintTrades);
+    TakeField(buyProfit, o.buyProfit, ShopHintBuyProfit);
+    TakeField(sellProfit, o.sellProfit, ShopHintSellProfit);
+    TakeField(ifBroke, o.ifBroke, ShopHintIfBroke);
+    TakeField(ifAttacked, o.ifAttacked, ShopHintIfAttacked);
     if (open1 != o.open1 || close1 != o.close1 || open2 != o.open2 || close2 != o.close2) {
         open1 = o.open1;
         close1 = o.close1;
@@ -36,13 +30,13 @@ Shop& Shop::operator=(const Shop& o)
         Changed(ShopHintHours);
     }
     withWho = o.withWho;
-    take(keeperNoItem, o.keeperNoItem, ShopHintKeeperNoItem);
-    take(sellerNoItem, o.sellerNoItem, ShopHintSellerNoItem);
-    take(sellerBroke, o.sellerBroke, ShopHintSellerBroke);
-    take(keeperBroke, o.keeperBroke, ShopHintKeeperBroke);
-    take(wrongType, o.wrongType, ShopHintWrongType);
-    take(tellSell, o.tellSell, ShopHintTellSell);
-    take(tellBuy, o.tellBuy, ShopHintTellBuy);
+    TakeField(keeperNoItem, o.keeperNoItem, ShopHintKeeperNoItem);
+    TakeField(sellerNoItem, o.sellerNoItem, ShopHintSellerNoItem);
+    TakeField(sellerBroke, o.sellerBroke, ShopHintSellerBroke);
+    TakeField(keeperBroke, o.keeperBroke, ShopHintKeeperBroke);
+    TakeField(wrongType, o.wrongType, ShopHintWrongType);
+    TakeField(tellSell, o.tellSell, ShopHintTellSell);
+    TakeField(tellBuy, o.tellBuy, ShopHintTellBuy);
     return *this;
 }
 
@@ -80,9 +74,7 @@ void Shop::Write(std::ostream& out) const
 void Shop::Read(TextReader& in)
 {
     UpdateScope update(*this, UpdateScope::Cancel);
-    std::string head;
-    in.ReadLine(head);
-    vnum = LeadingInt(head);
+    ReadHead(in);
     name.clear();
     for (int& p : producing)
         in.ReadInt(p);

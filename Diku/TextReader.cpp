@@ -1,5 +1,7 @@
 #include "Diku/TextReader.h"
 
+#include "Diku/NameTable.h"
+
 #include <charconv>
 #include <system_error>
 #include <cstdio>
@@ -196,6 +198,24 @@ bool TextReader::ReadFlags(std::uint32_t& value)
     }
     std::uint32_t r = static_cast<std::uint32_t>(v);
     value = negative ? static_cast<std::uint32_t>(0u - r) : r;
+    return true;
+}
+
+bool TextReader::ReadField(FlagSet& field)
+{
+    std::uint32_t v = 0;
+    if (!ReadFlags(v))
+        return false;
+    field = v;
+    return true;
+}
+
+bool TextReader::ReadField(EnumValue& field)
+{
+    std::int32_t v = 0;
+    if (!ReadInt(v))
+        return false;
+    field = v;
     return true;
 }
 

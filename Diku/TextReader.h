@@ -9,6 +9,9 @@
 
 namespace Diku {
 
+class FlagSet;
+class EnumValue;
+
 constexpr std::size_t MaxLine = 32767;
 
 class TextReader {
@@ -41,6 +44,9 @@ public:
     bool ReadFlags(std::uint32_t& value);
     bool ReadDouble(double& value);
     bool ReadWord(std::string& word, std::size_t max = MaxLine);
+    // A record's flag word or enumerated field; it keeps its value when the token cannot be read.
+    bool ReadField(FlagSet& field);
+    bool ReadField(EnumValue& field);
     // Discards up to and including the next line feed; a longer line than max fails the stream.
     bool SkipLine(std::size_t max = MaxLine);
     // Reads up to the next line feed (removed); fails when nothing is left.

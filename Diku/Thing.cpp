@@ -31,27 +31,21 @@ Thing& Thing::operator=(const Thing& o)
         return *this;
     UpdateScope update(*this);
     DikuItem::operator=(o);
-    auto take = [this](auto& mine, const auto& theirs, int hint) {
-        if (!(mine == theirs)) {
-            mine = theirs;
-            Changed(hint);
-        }
-    };
-    take(view, o.view, ThingHintView);
-    take(action, o.action, ThingHintAction);
-    take(use, o.use, ThingHintUse);
-    take(type, o.type, ThingHintType);
-    take(wearFlags, o.wearFlags, ThingHintWearFlags);
-    take(extraFlags, o.extraFlags, ThingHintExtraFlags);
-    take(restrictionFlags, o.restrictionFlags, ThingHintRestrictionFlags);
-    take(weight, o.weight, ThingHintWeight);
-    take(cost, o.cost, ThingHintCost);
-    take(rent, o.rent, ThingHintRent);
-    take(values, o.values, ThingHintValues);
-    take(level, o.level, ThingHintLevel);
-    take(affects, o.affects, ThingHintAffects);
-    take(extraDescs, o.extraDescs, ThingHintExtraDescs);
-    take(procs, o.procs, ThingHintProcs);
+    TakeField(view, o.view, ThingHintView);
+    TakeField(action, o.action, ThingHintAction);
+    TakeField(use, o.use, ThingHintUse);
+    TakeField(type, o.type, ThingHintType);
+    TakeField(wearFlags, o.wearFlags, ThingHintWearFlags);
+    TakeField(extraFlags, o.extraFlags, ThingHintExtraFlags);
+    TakeField(restrictionFlags, o.restrictionFlags, ThingHintRestrictionFlags);
+    TakeField(weight, o.weight, ThingHintWeight);
+    TakeField(cost, o.cost, ThingHintCost);
+    TakeField(rent, o.rent, ThingHintRent);
+    TakeField(values, o.values, ThingHintValues);
+    TakeField(level, o.level, ThingHintLevel);
+    TakeField(affects, o.affects, ThingHintAffects);
+    TakeField(extraDescs, o.extraDescs, ThingHintExtraDescs);
+    TakeField(procs, o.procs, ThingHintProcs);
     return *this;
 }
 
@@ -132,35 +126,18 @@ void Thing::Write(std::ostream& out) const
         out << "L\n" << level << '\n';
 }
 
-namespace {
-void ReadFlagWord(TextReader& in, FlagSet& f)
-{
-    std::uint32_t v = 0;
-    if (in.ReadFlags(v))
-        f = v;
-}
-void ReadEnum(TextReader& in, EnumValue& e)
-{
-    int v = 0;
-    if (in.ReadInt(v))
-        e = v;
-}
-} // namespace
-
 void Thing::Read(TextReader& in)
 {
     UpdateScope update(*this, UpdateScope::Cancel);
-    std::string head;
-    in.ReadLine(head);
-    vnum = LeadingInt(head);
+    ReadHead(in);
     name = in.ReadTildeText();
     action = in.ReadTildeText();
     view = in.ReadTildeText();
     use = in.ReadTildeText();
-    ReadEnum(in, type);
-    ReadFlagWord(in, extraFlags);
-    ReadFlagWord(in, wearFlags);
-    ReadFlagWord(in, restrictionFlags);
+    in.ReadField(type);
+    in.ReadField(extraFlags);
+    in.ReadField(wearFlags);
+    in.ReadField(restrictionFlags);
     for (int& v : values)
         in.ReadInt(v);
     in.ReadInt(weight);

@@ -164,9 +164,7 @@ bool AtRecordBoundary(TextReader& in)
 void Zone::Read(TextReader& in)
 {
     UpdateScope update(*this, UpdateScope::Cancel);
-    std::string head;
-    in.ReadLine(head);
-    vnum = LeadingInt(head);
+    ReadHead(in);
     name = in.ReadTildeText();
     in.ReadInt(topRoom);
     in.ReadInt(lifespan);
