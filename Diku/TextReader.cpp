@@ -124,14 +124,14 @@ bool IsRecordHeadLine(std::string_view line)
     return i == line.size();
 }
 
-bool TextReader::ReadInt(std::int32_t& value)
+bool TextReader::ReadSignedDigits(bool& negative, std::uint64_t& magnitude)
 {
     if (failed)
         return false;
     while (pos < text.size() && IsBlank(static_cast<unsigned char>(text[pos])))
         ++pos;
     std::size_t p = pos;
-    bool negative = false;
+    negative = false;
     if (p < text.size() && (text[p] == '+' || text[p] == '-')) {
         negative = text[p] == '-';
         ++p;
@@ -142,62 +142,46 @@ bool TextReader::ReadInt(std::int32_t& value)
         failed = true;
         return false;
     }
-    std::int64_t v = 0;
-    bool overflow = false;
+    // Past 2^32 the value can only be refused, so it stops growing there.
+    constexpr std::uint64_t cap = std::uint64_t(1) << 33;
+    std::uint64_t v = 0;
     while (p < text.size() && IsDigit(text[p])) {
-        if (!overflow) {
-            v = v * 10 + (text[p] - '0');
-            if (v > std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1)
-                overflow = true;
-        }
+        if (v < cap)
+            v = v * 10 + static_cast<unsigned>(text[p] - '0');
         ++p;
     }
     pos = p;
-    if (negative)
-        v = -v;
-    if (overflow || v > std::numeric_limits<std::int32_t>::max() || v < std::numeric_limits<std::int32_t>::min()) {
+    magnitude = v;
+    return true;
+}
+
+bool TextReader::ReadInt(std::int32_t& value)
+{
+    bool negative = false;
+    std::uint64_t magnitude = 0;
+    if (!ReadSignedDigits(negative, magnitude))
+        return false;
+    const std::uint64_t limit = negative ? std::uint64_t(1) << 31 : (std::uint64_t(1) << 31) - 1;
+    if (magnitude > limit) {
         failed = true;
         return false;
     }
-    value = static_cast<std::int32_t>(v);
+    value = static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude));
     return true;
 }
 
 bool TextReader::ReadFlags(std::uint32_t& value)
 {
-    if (failed)
-        return false;
-    while (pos < text.size() && IsBlank(static_cast<unsigned char>(text[pos])))
-        ++pos;
-    std::size_t p = pos;
     bool negative = false;
-    if (p < text.size() && (text[p] == '+' || text[p] == '-')) {
-        negative = text[p] == '-';
-        ++p;
-    }
-    if (p >= text.size() || !IsDigit(text[p])) {
-        if (p >= text.size())
-            atEnd = true;
+    std::uint64_t magnitude = 0;
+    if (!ReadSignedDigits(negative, magnitude))
+        return false;
+    if (magnitude > std::numeric_limits<std::uint32_t>::max()) {
         failed = true;
         return false;
     }
-    std::uint64_t v = 0;
-    bool overflow = false;
-    while (p < text.size() && IsDigit(text[p])) {
-        if (!overflow) {
-            v = v * 10 + static_cast<unsigned>(text[p] - '0');
-            if (v > std::numeric_limits<std::uint32_t>::max())
-                overflow = true;
-        }
-        ++p;
-    }
-    pos = p;
-    if (overflow) {
-        failed = true;
-        return false;
-    }
-    std::uint32_t r = static_cast<std::uint32_t>(v);
-    value = negative ? static_cast<std::uint32_t>(0u - r) : r;
+    const auto r = static_cast<std::uint32_t>(magnitude);
+    value = negative ? 0u - r : r;
     return true;
 }
 

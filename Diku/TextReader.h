@@ -65,6 +65,8 @@ public:
     std::string_view Rest() const { return std::string_view(text).substr(pos); }
 
 private:
+    bool ReadSignedDigits(bool& negative, std::uint64_t& magnitude);
+
     std::string text;
     std::size_t pos = 0;
     bool failed = false;
