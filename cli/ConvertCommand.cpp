@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli/Cli.h"
+#include "cli/CommandLine.h"
 #include "cli/WorldInputs.h"
 
 namespace Quorvane {
@@ -19,33 +20,16 @@ int UsageError(CliStreams& io, const std::string& problem)
 
 int Convert(const Args& args, CliStreams& io)
 {
-    std::vector<std::string> inputs;
-    std::string output;
-    bool haveOutput = false;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (!optionsEnded && (a == "-o" || a == "--output")) {
-            if (haveOutput)
-                return UsageError(io, "more than one output given");
-            if (i + 1 >= args.size() || args[i + 1].empty())
-                return UsageError(io, "'" + a + "' needs an output file");
-            output = args[++i];
-            haveOutput = true;
-        } else if (!optionsEnded && a == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && a.size() > 1 && a[0] == '-') {
-            return UsageError(io, "unknown option '" + a + "'");
-        } else if (a.empty()) {
-            return UsageError(io, "empty input file name");
-        } else {
-            inputs.push_back(a);
-        }
-    }
-    if (inputs.empty())
+    CommandLine line;
+    std::string problem;
+    if (!ParseCommandLine(args, {}, {}, line, problem))
+        return UsageError(io, problem);
+    if (line.inputs.empty())
         return UsageError(io, "no input files");
-    if (!haveOutput)
+    if (!line.haveOutput)
         return UsageError(io, "no output file (-o)");
+    const std::vector<std::string>& inputs = line.inputs;
+    const std::string& output = line.output;
 
     World world;
     std::string failed;
@@ -57,23 +41,7 @@ int Convert(const Args& args, CliStreams& io)
         return ExitFileError;
     }
 
-    const OutputReport written = WriteWorld(world.area, output);
-    if (!written.ok) {
-        io.err << "quorvane-cli convert: cannot write '" << output << "'\n";
-        return ExitFileError;
-    }
-    const std::string leftOut = DescribeLeftOut(written, output);
-    if (!leftOut.empty())
-        io.err << "quorvane-cli convert: " << leftOut << "\n";
-    KindCounts counts = CountRecords(world.area);
-    if (written.kind != WorldFileKind::Area) {
-        const auto kind = static_cast<std::size_t>(written.kind);
-        const int n = counts[kind];
-        counts = KindCounts{};
-        counts[kind] = n;
-    }
-    io.out << "wrote " << DescribeCounts(counts) << " to " << output << "\n";
-    return ExitOk;
+    return WriteAndReport(world.area, output, "convert", "", io);
 }
 
 CommandRegistrar reg("convert", Usage, Convert);

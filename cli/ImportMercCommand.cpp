@@ -8,6 +8,7 @@
 #include "Diku/MercImporter.h"
 #include "Diku/TextReader.h"
 #include "cli/Cli.h"
+#include "cli/CommandLine.h"
 #include "cli/WorldInputs.h"
 
 namespace Quorvane {
@@ -24,34 +25,18 @@ int UsageError(CliStreams& io, const std::string& problem)
 
 int ImportMerc(const Args& args, CliStreams& io)
 {
-    std::string input, output;
-    bool haveInput = false, haveOutput = false, optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (!optionsEnded && (a == "-o" || a == "--output")) {
-            if (haveOutput)
-                return UsageError(io, "more than one output given");
-            if (i + 1 >= args.size() || args[i + 1].empty())
-                return UsageError(io, "'" + a + "' needs an output file");
-            output = args[++i];
-            haveOutput = true;
-        } else if (!optionsEnded && a == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && a.size() > 1 && a[0] == '-') {
-            return UsageError(io, "unknown option '" + a + "'");
-        } else if (a.empty()) {
-            return UsageError(io, "empty input file name");
-        } else if (haveInput) {
-            return UsageError(io, "more than one Merc file given");
-        } else {
-            input = a;
-            haveInput = true;
-        }
-    }
-    if (!haveInput)
+    CommandLine line;
+    std::string problem;
+    if (!ParseCommandLine(args, {}, {}, line, problem))
+        return UsageError(io, problem);
+    if (line.inputs.size() > 1)
+        return UsageError(io, "more than one Merc file given");
+    if (line.inputs.empty())
         return UsageError(io, "no Merc file");
-    if (!haveOutput)
+    if (!line.haveOutput)
         return UsageError(io, "no output file (-o)");
+    const std::string& input = line.inputs.front();
+    const std::string& output = line.output;
 
     // The importer says nothing of a file it cannot open; the command does.
     std::string text;
@@ -69,24 +54,8 @@ int ImportMerc(const Args& args, CliStreams& io)
         io.err << PrefixLines(capture.Text(), input);
     }
 
-    const OutputReport written = WriteWorld(area, output);
-    if (!written.ok) {
-        io.err << "quorvane-cli import-merc: cannot write '" << output << "'\n";
-        return ExitFileError;
-    }
-    const std::string leftOut = DescribeLeftOut(written, output);
-    if (!leftOut.empty())
-        io.err << "quorvane-cli import-merc: " << leftOut << "\n";
-    KindCounts counts = CountRecords(area);
-    io.out << "imported " << DescribeCounts(counts) << " from " << input << "\n";
-    if (written.kind != WorldFileKind::Area) {
-        const auto kind = static_cast<std::size_t>(written.kind);
-        const int n = counts[kind];
-        counts = KindCounts{};
-        counts[kind] = n;
-    }
-    io.out << "wrote " << DescribeCounts(counts) << " to " << output << "\n";
-    return ExitOk;
+    return WriteAndReport(area, output, "import-merc",
+                          "imported " + DescribeCounts(CountRecords(area)) + " from " + input + "\n", io);
 }
 
 CommandRegistrar reg("import-merc", Usage, ImportMerc);

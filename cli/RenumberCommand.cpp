@@ -5,6 +5,7 @@
 
 #include "Diku/Renumber.h"
 #include "cli/Cli.h"
+#include "cli/CommandLine.h"
 #include "cli/WorldInputs.h"
 
 namespace Quorvane {
@@ -43,52 +44,28 @@ bool ParseBase(const std::string& text, int& base)
 
 int RenumberArea(const Args& args, CliStreams& io)
 {
-    std::string input, output, baseText;
-    bool haveInput = false, haveOutput = false, haveBase = false, optionsEnded = false;
-    Diku::RenumberSwitches switches;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (!optionsEnded && (a == "-o" || a == "--output")) {
-            if (haveOutput)
-                return UsageError(io, "more than one output given");
-            if (i + 1 >= args.size() || args[i + 1].empty())
-                return UsageError(io, "'" + a + "' needs an output file");
-            output = args[++i];
-            haveOutput = true;
-        } else if (!optionsEnded && a == "--base") {
-            if (i + 1 >= args.size())
-                return UsageError(io, "'--base' needs a number");
-            baseText = args[++i];
-            haveBase = true;
-        } else if (!optionsEnded && a == "--no-mobiles") {
-            switches.doMobiles = false;
-        } else if (!optionsEnded && a == "--no-rooms") {
-            switches.doRooms = false;
-        } else if (!optionsEnded && a == "--no-shops") {
-            switches.doShops = false;
-        } else if (!optionsEnded && a == "--no-objects") {
-            switches.doThings = false;
-        } else if (!optionsEnded && a == "--no-zones") {
-            switches.doZone = false;
-        } else if (!optionsEnded && a == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && a.size() > 1 && a[0] == '-') {
-            return UsageError(io, "unknown option '" + a + "'");
-        } else if (a.empty()) {
-            return UsageError(io, "empty input file name");
-        } else if (haveInput) {
-            return UsageError(io, "more than one input given");
-        } else {
-            input = a;
-            haveInput = true;
-        }
-    }
-    if (!haveInput)
+    CommandLine line;
+    std::string problem;
+    if (!ParseCommandLine(args, {{"--base", "a number"}},
+                          {"--no-mobiles", "--no-rooms", "--no-shops", "--no-objects", "--no-zones"}, line, problem))
+        return UsageError(io, problem);
+    if (line.inputs.size() > 1)
+        return UsageError(io, "more than one input given");
+    if (line.inputs.empty())
         return UsageError(io, "no input file");
-    if (!haveBase)
+    if (!line.values.count("--base"))
         return UsageError(io, "no base (--base N)");
-    if (!haveOutput)
+    if (!line.haveOutput)
         return UsageError(io, "no output file (-o)");
+    const std::string& input = line.inputs.front();
+    const std::string& output = line.output;
+    const std::string& baseText = line.values["--base"];
+    Diku::RenumberSwitches switches;
+    switches.doMobiles = !line.flags.count("--no-mobiles");
+    switches.doRooms = !line.flags.count("--no-rooms");
+    switches.doShops = !line.flags.count("--no-shops");
+    switches.doThings = !line.flags.count("--no-objects");
+    switches.doZone = !line.flags.count("--no-zones");
     int base = 0;
     if (!ParseBase(baseText, base)) {
         io.err << "quorvane-cli renumber: the base must be an integer from " << Diku::RenumberBaseMin << " to "
@@ -108,23 +85,7 @@ int RenumberArea(const Args& args, CliStreams& io)
 
     Diku::Renumber(world.area, base, switches);
 
-    const OutputReport written = WriteWorld(world.area, output);
-    if (!written.ok) {
-        io.err << "quorvane-cli renumber: cannot write '" << output << "'\n";
-        return ExitFileError;
-    }
-    const std::string leftOut = DescribeLeftOut(written, output);
-    if (!leftOut.empty())
-        io.err << "quorvane-cli renumber: " << leftOut << "\n";
-    KindCounts counts = CountRecords(world.area);
-    if (written.kind != WorldFileKind::Area) {
-        const auto kind = static_cast<std::size_t>(written.kind);
-        const int n = counts[kind];
-        counts = KindCounts{};
-        counts[kind] = n;
-    }
-    io.out << "renumbered from " << base << "; wrote " << DescribeCounts(counts) << " to " << output << "\n";
-    return ExitOk;
+    return WriteAndReport(world.area, output, "renumber", "renumbered from " + std::to_string(base) + "; ", io);
 }
 
 CommandRegistrar reg("renumber", Usage, RenumberArea);
