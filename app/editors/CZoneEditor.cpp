@@ -86,12 +86,12 @@ CDragTreeCtl* CZoneEditor::Tree() const
 
 void CZoneEditor::CreateCommands()
 {
-    struct Spec {
+    struct CommandEntry {
         Command id;
         const char* text;
         QList<QKeySequence> keys;
     };
-    const Spec specs[] = {
+    const CommandEntry entries[] = {
         {AddSibling, "Add &Sibling\tCtrl+A", {QKeySequence(Qt::CTRL | Qt::Key_A)}},
         // Its text names Ctrl+K, but no key is bound to it.
         {AddChild, "&Add Child\tCtrl+K", {}},
@@ -103,7 +103,7 @@ void CZoneEditor::CreateCommands()
         {Paste, "&Paste\tCtrl+V", {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)}},
         {Undo, "&Undo\tCtrl+Z", {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)}},
     };
-    for (const Spec& s : specs) {
+    for (const CommandEntry& s : entries) {
         auto* action = new QAction(QString::fromLatin1(s.text), this);
         action->setShortcuts(s.keys);
         // The keys act only while the tree has the keyboard focus.
