@@ -198,8 +198,7 @@ void Mobile::Write(std::ostream& out) const
         WriteTildeText(sound, out);
         WriteTildeText(distantSound, out);
     }
-    for (const String& p : procs)
-        out << "P\n" << p << '\n';
+    WriteProcItems(procs, out);
     if (!sound.empty()) {
         out << "S\n";
         WriteTildeText(sound, out);
@@ -283,13 +282,9 @@ void Mobile::Read(TextReader& in)
         case '$':
             in.Unget();
             return;
-        case 'P': {
-            in.SkipLine();
-            std::string proc;
-            if (in.ReadLine(proc))
-                procs.push_back(proc);
+        case 'P':
+            ReadProcItem(in, procs);
             break;
-        }
         case 'S':
             in.SkipLine();
             sound = in.ReadTildeText();

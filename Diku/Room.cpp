@@ -33,6 +33,38 @@ void ExtraDesc::Write(std::ostream& out) const
     WriteTildeText(description, out);
 }
 
+bool ReadExtraDescItem(TextReader& in, std::vector<ExtraDesc>& list)
+{
+    in.SkipLine();
+    if (in.Failed())
+        return false;
+    ExtraDesc x;
+    x.Read(in);
+    list.push_back(x);
+    return true;
+}
+
+void ReadProcItem(TextReader& in, std::vector<String>& procs)
+{
+    in.SkipLine();
+    std::string proc;
+    if (in.ReadLine(proc))
+        procs.push_back(proc);
+}
+
+void WriteExtraDescItems(const std::vector<ExtraDesc>& list, std::ostream& out)
+{
+    for (const ExtraDesc& x : list)
+        if (!x.keywords.empty())
+            x.Write(out);
+}
+
+void WriteProcItems(const std::vector<String>& procs, std::ostream& out)
+{
+    for (const String& p : procs)
+        out << "P\n" << p << '\n';
+}
+
 Room& Room::operator=(const Room& o)
 {
     if (this == &o)
@@ -153,11 +185,8 @@ void Room::Write(std::ostream& out) const
         WriteTildeText(e.keywords, out);
         out << e.flags.Value() << ' ' << e.key << ' ' << e.toRoom << '\n';
     }
-    for (const ExtraDesc& x : extraDescs)
-        if (!x.keywords.empty())
-            x.Write(out);
-    for (const String& p : procs)
-        out << "P\n" << p << '\n';
+    WriteExtraDescItems(extraDescs, out);
+    WriteProcItems(procs, out);
     out << "S\n";
 }
 
@@ -253,22 +282,13 @@ void Room::Read(TextReader& in)
             exits.push_back(e);
             break;
         }
-        case 'E': {
-            in.SkipLine();
-            if (in.Failed())
+        case 'E':
+            if (!ReadExtraDescItem(in, extraDescs))
                 return;
-            ExtraDesc x;
-            x.Read(in);
-            extraDescs.push_back(x);
             break;
-        }
-        case 'P': {
-            in.SkipLine();
-            std::string proc;
-            in.ReadLine(proc);
-            procs.push_back(proc);
+        case 'P':
+            ReadProcItem(in, procs);
             break;
-        }
         case 'S':
             in.SkipLine();
             if (in.AtEnd())

@@ -56,6 +56,13 @@ public:
     std::string description;
 };
 
+// The "E" and "P" items that rooms, objects and mobiles share, read after their letter.
+bool ReadExtraDescItem(TextReader& in, std::vector<ExtraDesc>& list);
+void ReadProcItem(TextReader& in, std::vector<String>& procs);
+// Extra descriptions without keywords are not written: nobody could look at them.
+void WriteExtraDescItems(const std::vector<ExtraDesc>& list, std::ostream& out);
+void WriteProcItems(const std::vector<String>& procs, std::ostream& out);
+
 enum RoomHint : int {
     RoomHintDescription = 0x10,
     RoomHintFlags = 0x20,

@@ -117,11 +117,8 @@ void Thing::Write(std::ostream& out) const
     for (const ThingAffect& a : affects)
         if (!a.IsEmpty())
             out << "A\n" << a.location << ' ' << a.modifier << '\n';
-    for (const ExtraDesc& x : extraDescs)
-        if (!x.keywords.empty())
-            x.Write(out);
-    for (const String& p : procs)
-        out << "P\n" << p << '\n';
+    WriteExtraDescItems(extraDescs, out);
+    WriteProcItems(procs, out);
     if (level != 0)
         out << "L\n" << level << '\n';
 }
@@ -169,28 +166,19 @@ void Thing::Read(TextReader& in)
             affects.push_back(a);
             break;
         }
-        case 'E': {
-            in.SkipLine();
-            if (in.Failed())
+        case 'E':
+            if (!ReadExtraDescItem(in, extraDescs))
                 return;
-            ExtraDesc x;
-            x.Read(in);
-            extraDescs.push_back(x);
             break;
-        }
         case 'L':
             in.SkipLine();
             in.ReadInt(level);
             if (!in.Failed())
                 in.SkipLine();
             break;
-        case 'P': {
-            in.SkipLine();
-            std::string proc;
-            if (in.ReadLine(proc))
-                procs.push_back(proc);
+        case 'P':
+            ReadProcItem(in, procs);
             break;
-        }
         default: {
             std::string rest;
             if (in.Peek() != -1)
