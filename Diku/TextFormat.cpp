@@ -2,12 +2,7 @@
 
 #include "Diku/TextReader.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <limits>
-#include <system_error>
-#include <unistd.h>
 
 namespace Diku {
 
@@ -138,44 +133,6 @@ std::string RemoveSuffix(const std::string& text, const std::string& suffix)
     if (text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0)
         return text.substr(0, text.size() - suffix.size());
     return text;
-}
-
-int SaveFileAtomically(const std::string& path, const std::function<void(std::ostream&)>& write)
-{
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    fs::path temp = target;
-    temp += ".quorvane-" + std::to_string(::getpid()) + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return -1;
-        write(out);
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return -1;
-        }
-        out.close();
-        if (out.fail()) {
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return -1;
-        }
-    }
-    std::error_code ec;
-    // Keep the permissions of the file being replaced.
-    if (fs::exists(target, ec))
-        fs::permissions(temp, fs::status(target, ec).permissions(), ec);
-    fs::rename(temp, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        return -1;
-    }
-    return 0;
 }
 
 std::int32_t LeadingInt(const std::string& line)

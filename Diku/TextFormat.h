@@ -1,8 +1,10 @@
 #pragma once
-// Writing side of the text primitives, the description folding of the editors, and safe saving.
+// Writing side of the text primitives and the description folding of the editors; safe saving
+// comes with it from AtomicSave.h.
+
+#include "Diku/AtomicSave.h"
 
 #include <cstdint>
-#include <functional>
 #include <ostream>
 #include <string>
 
@@ -15,10 +17,6 @@ std::string WrapText(const std::string& text, int width);
 std::string UnwrapText(const std::string& text, int width);
 std::string EnsureSuffix(const std::string& text, const std::string& suffix);
 std::string RemoveSuffix(const std::string& text, const std::string& suffix);
-
-// Writes through a temporary file beside the target and renames it over the target only when
-// every byte was written. Returns 0, or -1 with the old file untouched.
-int SaveFileAtomically(const std::string& path, const std::function<void(std::ostream&)>& write);
 
 // Leading decimal integer of a head line ("3001~" gives 3001; no digits give 0).
 std::int32_t LeadingInt(const std::string& line);

@@ -3,14 +3,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "Diku/AtomicSave.h"
 #include "cli/Cli.h"
 #include "cli/WorldInputs.h"
 
@@ -235,11 +238,12 @@ TEST_F(CliFiles, FailedWriteExitsOneAndKeepsTheOldFile)
     // The temporary file cannot be created beside an existing target (its name is taken by a
     // directory), which works even where permissions do not stop the superuser.
     WriteAll(P("kept.are"), old);
-    fs::create_directories(P("kept.are") + ".quorvane-" + std::to_string(::getpid()) + ".tmp");
+    fs::create_directories(Diku::TemporarySavePath(P("kept.are")));
     r = Cli({"convert", P("rooms.wld"), "-o", P("kept.are")});
     EXPECT_EQ(r.rc, Quorvane::ExitFileError);
     EXPECT_EQ(ReadAll(P("kept.are")), old);
 
+#if !defined(_WIN32)
     if (::geteuid() != 0) {
         fs::create_directories(P("locked"));
         WriteAll(P("locked/out.wld"), old);
@@ -249,6 +253,7 @@ TEST_F(CliFiles, FailedWriteExitsOneAndKeepsTheOldFile)
         EXPECT_EQ(ReadAll(P("locked/out.wld")), old);
         fs::permissions(P("locked"), fs::perms::owner_all);
     }
+#endif
 }
 
 TEST_F(CliFiles, ExampleAreaReadsCleanlyAndRoundTrips)
@@ -293,16 +298,18 @@ TEST_F(CliFiles, ExampleAreaReadsCleanlyAndRoundTrips)
 
 TEST(CliProgram, ExitStatusReachesTheShell)
 {
+#if defined(_WIN32)
+    // The command interpreter hands back the program's exit code as it is.
+    const auto exitCode = [](int status) { return status; };
+    const std::string quiet = " >NUL 2>&1";
+#else
+    const auto exitCode = [](int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; };
+    const std::string quiet = " >/dev/null 2>&1";
+#endif
     const std::string cli = QUORVANE_CLI;
-    int status = std::system((cli + " convert >/dev/null 2>&1").c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    status = std::system((cli + " info '" + Example + ".are' >/dev/null 2>&1").c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    status = std::system((cli + " info /nonexistent/x.are >/dev/null 2>&1").c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(exitCode(std::system((cli + " convert" + quiet).c_str())), 2);
+    EXPECT_EQ(exitCode(std::system((cli + " info \"" + Example + ".are\"" + quiet).c_str())), 0);
+    EXPECT_EQ(exitCode(std::system((cli + " info /nonexistent/x.are" + quiet).c_str())), 1);
 }
 
 } // namespace

@@ -55,11 +55,21 @@ TEST(SimCommandTest, TheProgramReadsStandardInputToItsEnd)
     const auto dir = std::filesystem::temp_directory_path() / ("quorvane-sim-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string out = (dir / "walk.out").string();
-    const std::string command = std::string("\"") + QUORVANE_CLI + "\" sim --echo \"" + Keep + "\" \"" + Annex +
-                                "\" < \"" + Fixtures + "walk.txt\" > \"" + out + "\"";
+    std::string command = std::string("\"") + QUORVANE_CLI + "\" sim --echo \"" + Keep + "\" \"" + Annex +
+                          "\" < \"" + Fixtures + "walk.txt\" > \"" + out + "\"";
+#if defined(_WIN32)
+    // cmd.exe drops the first and the last quote of a command line holding more than two.
+    command = "\"" + command + "\"";
+#endif
     const int status = std::system(command.c_str());
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(ReadFile(out), ReadFile(Fixtures + "walk.expected"));
+    std::string transcript = ReadFile(out);
+#if defined(_WIN32)
+    // Standard output is text there: each line ends in CR LF, and only there may a CR stand.
+    for (std::size_t at; (at = transcript.find("\r\n")) != std::string::npos;)
+        transcript.erase(at, 1);
+#endif
+    EXPECT_EQ(transcript, ReadFile(Fixtures + "walk.expected"));
     std::filesystem::remove_all(dir);
 }
 

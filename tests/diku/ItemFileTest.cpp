@@ -171,7 +171,7 @@ TEST(ItemFileFormat, OpenFailuresReturnMinusOneAndChangeNothing)
 
     // A save that cannot complete leaves the old file as it was.
     DikuTest::WriteBytes(dir.File("keep.zon"), "old");
-    std::filesystem::create_directory(dir.File("keep.zon.quorvane-" + std::to_string(::getpid()) + ".tmp"));
+    std::filesystem::create_directory(Diku::TemporarySavePath(dir.File("keep.zon")));
     EXPECT_EQ(file.Save(dir.File("keep.zon")), -1);
     EXPECT_EQ(DikuTest::ReadBytes(dir.File("keep.zon")), "old");
 }
