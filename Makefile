@@ -4,7 +4,11 @@ JOBS ?= $(shell nproc)
 # Seconds each fuzz target runs under `make fuzz`.
 FUZZ_TIME ?= 60
 
-.PHONY: run test bench fuzz deps build clean
+# The model, the CLI and their tests cross-built for Windows, run under wine.
+WINDOWS_BUILD ?= $(BUILD)-windows
+CCACHE := $(shell command -v ccache 2>/dev/null)
+
+.PHONY: run test test-windows package-windows windows-build bench fuzz deps build clean
 
 deps:
 	./scripts/install-deps
@@ -23,6 +27,20 @@ test: build
 	cmake -S . -B $(BUILD)-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON -DQUORVANE_APP=OFF
 	cmake --build $(BUILD)-asan -j $(JOBS)
 	cd $(BUILD)-asan && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) test-windows
+
+windows-build:
+	./scripts/install-deps windows
+	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+		-DQUORVANE_APP=OFF $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+# Every test program runs whole under wine (scripts/wine-run), as one CTest test each.
+test-windows: windows-build
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+package-windows: windows-build
+	./scripts/package-windows $(WINDOWS_BUILD)
 
 bench: deps
 	cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVANE_BENCH=ON
@@ -37,4 +55,4 @@ fuzz:
 	./scripts/run-fuzz $(BUILD)-fuzz $(FUZZ_TIME)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan $(BUILD)-fuzz $(WINDOWS_BUILD)
