@@ -228,6 +228,10 @@ bool SystemSaveSteps::Close()
 
 bool SystemSaveSteps::Replace(const fs::path& from, const fs::path& to)
 {
+    // Windows refuses to replace a read-only file, but not every emulation of it does.
+    const DWORD attributes = ::GetFileAttributesW(to.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return false;
     return ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 

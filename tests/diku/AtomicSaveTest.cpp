@@ -205,8 +205,22 @@ TEST(AtomicSave, TargetsThatCannotBeReplacedReportFailure)
     EXPECT_EQ(files, (std::vector<std::string>{"kept.zon", TemporarySavePath("kept.zon").string(), "taken.zon"}));
 }
 
-#if !defined(_WIN32)
-// Windows has no permission bits: a new file takes its access rights from its folder.
+#if defined(_WIN32)
+// Windows has no permission bits (a new file takes its access rights from its folder); what a
+// builder marks read-only there stays as it is.
+TEST(AtomicSave, AReadOnlyFileIsNotReplaced)
+{
+    DikuTest::TempDir dir;
+    const std::string target = dir.File("locked.wld");
+    DikuTest::WriteBytes(target, "old");
+    fs::permissions(target, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    EXPECT_EQ(SaveFileAtomically(target, [](std::ostream& out) { out << NewText; }), -1);
+    EXPECT_EQ(DikuTest::ReadBytes(target), "old");
+    EXPECT_EQ(FilesIn(dir.File("")), std::vector<std::string>{"locked.wld"});
+    fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
+}
+#else
 TEST(AtomicSave, TheReplacedFileKeepsItsPermissionBits)
 {
     DikuTest::TempDir dir;
