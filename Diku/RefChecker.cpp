@@ -16,8 +16,9 @@ enum Kind { RoomKind, MobileKind, ObjectKind, ShopKind, ZoneKind, KindCount };
 const char* const KindNames[KindCount] = {"room", "mobile", "object", "shop", "zone"};
 const char* const KindTitles[KindCount] = {"Room", "Mobile", "Object", "Shop", "Zone"};
 
-// An exit flag: the door bit of the exit flag table.
-constexpr unsigned ExitIsDoor = 0x1;
+// The exit flags that make an exit a door: "IS-DOOR", and "CLOSED" and "LOCKED", which old files
+// set alone on their doors and which a door reset sets itself.
+constexpr unsigned ExitDoorFlags = 0x1 | 0x2 | 0x4;
 
 // Numbers that mean "none" in exits, keys, teleports and shops rather than a record.
 bool NamesNothing(int vnum) { return vnum == 0 || vnum == -1; }
@@ -74,8 +75,8 @@ public:
             result.findings.push_back(std::move(s.finding));
         }
         for (int k = 0; k < KindCount; ++k)
-            if (index[k].empty())
-                result.kindsNotChecked.push_back(KindNames[k]);
+            if (unchecked[k] > 0)
+                result.notChecked.push_back({KindNames[k], unchecked[k]});
         return result;
     }
 
@@ -122,7 +123,14 @@ private:
     }
 
     // False only when the number names no record of a kind that the checked files hold at all.
-    bool Exists(Kind kind, int vnum) const { return index[kind].empty() || index[kind].count(vnum) > 0; }
+    bool Exists(Kind kind, int vnum)
+    {
+        if (index[kind].empty()) {
+            ++unchecked[kind];
+            return true;
+        }
+        return index[kind].count(vnum) > 0;
+    }
     bool Checked(Kind kind) const { return !index[kind].empty(); }
 
     template <class T>
@@ -320,7 +328,8 @@ private:
             case 'P':
                 need(ObjectKind, 1, "object");
                 need(ObjectKind, 3, "container");
-                if (has(3) && Exists(ObjectKind, arg(3)) && !objectsLoaded.count(arg(3)))
+                if (has(3) && (!Checked(ObjectKind) || index[ObjectKind].count(arg(3))) &&
+                    !objectsLoaded.count(arg(3)))
                     report(Severity::Warning, "reset-order",
                            "puts into container #" + std::to_string(arg(3)) + ", which no earlier reset loads");
                 break;
@@ -345,8 +354,12 @@ private:
     template <class Report>
     void CheckDoorReset(const ZoneItem& item, Report& report)
     {
-        if (item.argCount < 2 || !Checked(RoomKind))
+        if (item.argCount < 2)
             return;
+        if (!Checked(RoomKind)) {
+            ++unchecked[RoomKind];
+            return;
+        }
         const int roomVnum = item.args[1];
         const Room* room = First<Room>(RoomKind, roomVnum);
         if (!room) {
@@ -366,7 +379,7 @@ private:
         const std::string where = "the door " + DirectionText(direction) + " of " + Title(RoomKind, roomVnum);
         if (!exit)
             report(Severity::Error, "door-reset", "sets " + where + ", which has no exit that way");
-        else if (!(exit->flags.Value() & ExitIsDoor))
+        else if (!(exit->flags.Value() & ExitDoorFlags))
             report(Severity::Warning, "reset-not-door", "sets " + where + ", which is no door");
     }
 
@@ -431,6 +444,7 @@ private:
     std::vector<SourceMap> maps;
     std::unordered_map<int, std::vector<Ref>> index[KindCount];
     std::unordered_set<int> reached;
+    int unchecked[KindCount] = {0, 0, 0, 0, 0};
     std::vector<Sorted> sorted;
 };
 

@@ -37,9 +37,13 @@ struct RefCheckOptions {
 struct RefCheckResult {
     // By file, in the order the files were given, then by line.
     std::vector<Finding> findings;
-    // Kinds of which no checked file holds a record ("object"): numbers naming them were not
-    // checked, since every one would be reported.
-    std::vector<std::string> kindsNotChecked;
+    // Kinds of which no checked file holds a record ("object") although records name them: those
+    // numbers were not checked, since every one would be reported. With the count of such numbers.
+    struct Unchecked {
+        std::string kind;
+        int references = 0;
+    };
+    std::vector<Unchecked> notChecked;
     int errors = 0;
     int warnings = 0;
     int notes = 0;

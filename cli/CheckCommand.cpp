@@ -81,9 +81,9 @@ int CheckRefs(const std::vector<std::string>& inputs, bool json, const Diku::Ref
         for (const Diku::Finding& f : result.findings)
             io.out << Diku::FormatFinding(f) << '\n';
     }
-    for (const std::string& kind : result.kindsNotChecked)
-        io.err << "quorvane-cli check: no " << kind << "s in the checked files; the numbers that name " << kind
-               << "s were not checked\n";
+    for (const auto& [kind, references] : result.notChecked)
+        io.err << "quorvane-cli check: no " << kind << "s in the checked files; " << references << " "
+               << (references == 1 ? "number" : "numbers") << " naming " << kind << "s not checked\n";
     io.err << "quorvane-cli check: " << Count(result.errors, "error") << ", " << Count(result.warnings, "warning");
     if (result.notes > 0)
         io.err << ", " << Count(result.notes, "note");

@@ -76,7 +76,7 @@ TEST(CheckRefsTest, EachRuleGroupAtItsLines)
         {"notes only when asked", {"oneway.wld"}, 0, {}},
         {"exits with no way back", {"--one-way", "oneway.wld"}, 0, {"oneway.wld:5 note [one-way]"}},
         {"rooms nothing leads to", {"--unreachable", "oneway.wld"}, 0,
-         {"oneway.wld:1 note [unreachable]", "oneway.wld:17 note [unreachable]"}},
+         {"oneway.wld:1 note [unreachable]", "oneway.wld:15 note [unreachable]"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"--refs"};
@@ -252,11 +252,12 @@ TEST(CheckRefsTest, JsonHoldsTheSameFindings)
     EXPECT_EQ(first.at("kind"), "zone");
     EXPECT_EQ(first.at("vnum"), "4");
     EXPECT_EQ(first.at("message"), "'G' reset of Zone #4 comes before any mobile is loaded");
-    // A reading problem outside every record names none.
+    // A stray line after a record counts as that record's, where a builder would look for it.
     const auto& stray = findings.back();
     EXPECT_EQ(stray.at("rule"), "reading");
-    EXPECT_EQ(stray.at("kind"), "null");
-    EXPECT_EQ(stray.at("vnum"), "null");
+    EXPECT_EQ(stray.at("line"), "11");
+    EXPECT_EQ(stray.at("kind"), "room");
+    EXPECT_EQ(stray.at("vnum"), "600");
 
     const Result clean = Run({"--refs", "--format=json", Refs + "clean.are"});
     EXPECT_EQ(clean.rc, 0);
