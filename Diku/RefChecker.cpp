@@ -394,29 +394,29 @@ private:
             const int vnum = shop.GetVnum();
             const Ref ref{f, seenHere[vnum]++, &shop};
             const std::string name = Title(ShopKind, vnum);
+            // The text is scanned only for shops that have something to report.
             bool scanned = false;
             SourceMap::ShopLines lines;
-            auto line = [&](int SourceMap::ShopLines::*field) {
+            auto at = [&]() -> const SourceMap::ShopLines& {
                 if (!scanned) {
                     scanned = true;
                     if (const RecordSource* src = Source(ref, ShopKind, vnum))
                         lines = maps[static_cast<std::size_t>(f)].ShopFieldLines(*src);
                 }
-                return lines.*field;
+                return lines;
             };
+            const std::string missing = ", which is not in the checked files";
             if (!NamesNothing(shop.keeper) && !Exists(MobileKind, shop.keeper))
-                Add(Severity::Error, "shop-target", ref, ShopKind, vnum, line(&SourceMap::ShopLines::keeper),
-                    name + " names keeper mobile #" + std::to_string(shop.keeper) + ", which is not in the checked files");
+                Add(Severity::Error, "shop-target", ref, ShopKind, vnum, at().keeper,
+                    name + " names keeper mobile #" + std::to_string(shop.keeper) + missing);
             if (!NamesNothing(shop.room) && !Exists(RoomKind, shop.room))
-                Add(Severity::Error, "shop-target", ref, ShopKind, vnum, line(&SourceMap::ShopLines::room),
-                    name + " names room #" + std::to_string(shop.room) + ", which is not in the checked files");
+                Add(Severity::Error, "shop-target", ref, ShopKind, vnum, at().room,
+                    name + " names room #" + std::to_string(shop.room) + missing);
             for (std::size_t k = 0; k < shop.producing.size(); ++k) {
                 const int object = shop.producing[k];
-                if (NamesNothing(object) || Exists(ObjectKind, object))
-                    continue;
-                line(&SourceMap::ShopLines::keeper);
-                Add(Severity::Error, "shop-target", ref, ShopKind, vnum, lines.producing[k],
-                    name + " produces object #" + std::to_string(object) + ", which is not in the checked files");
+                if (!NamesNothing(object) && !Exists(ObjectKind, object))
+                    Add(Severity::Error, "shop-target", ref, ShopKind, vnum, at().producing[k],
+                        name + " produces object #" + std::to_string(object) + missing);
             }
         }
     }

@@ -573,11 +573,14 @@ void CMainFrame::CheckReferences()
     }
     m_problems->show();
     m_problems->raise();
-    QString text = tr("Check References: %n error(s)", nullptr, result.errors) +
-                   tr(", %n warning(s)", nullptr, result.warnings);
+    auto counted = [](int n, const char* one) {
+        return QStringLiteral("%1 %2%3").arg(n).arg(QLatin1String(one)).arg(QLatin1String(n == 1 ? "" : "s"));
+    };
+    QString text =
+        tr("Check References: %1, %2").arg(counted(result.errors, "error"), counted(result.warnings, "warning"));
     for (const auto& [kind, references] : result.notChecked)
-        text += tr("; no %1s open, %n number(s) naming them not checked", nullptr, references)
-                    .arg(QString::fromStdString(kind));
+        text += tr("; no %1s open, %2 naming them not checked")
+                    .arg(QString::fromStdString(kind), counted(references, "number"));
     statusBar()->showMessage(text);
 }
 

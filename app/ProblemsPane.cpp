@@ -21,6 +21,12 @@ QString Text(const std::string& s)
     return utf8.contains(QChar::ReplacementCharacter) ? QString::fromLatin1(s.c_str()) : utf8;
 }
 
+// "1 problem", "12 problems".
+QString Counted(int n, const QString& one, const QString& many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? one : many);
+}
+
 QIcon SeverityIcon(Diku::Severity severity)
 {
     QStyle* style = QApplication::style();
@@ -88,7 +94,8 @@ void ProblemsPane::Rebuild(const QString& fileName)
     else
         file = new QTreeWidgetItem(m_tree);
     file->setData(0, FileRole, fileName);
-    file->setText(0, tr("%1 (%n problem(s))", nullptr, static_cast<int>(list.size())).arg(fileName));
+    file->setText(0, tr("%1 (%2)").arg(fileName,
+                                       Counted(static_cast<int>(list.size()), tr("problem"), tr("problems"))));
 
     // Rules by their worst severity, then by name; within a rule, equal messages fold into their
     // first occurrence.
@@ -123,7 +130,7 @@ void ProblemsPane::Rebuild(const QString& fileName)
             const int times = g->byMessage[f.message].second;
             QString text = f.line > 0 ? tr("line %1: %2").arg(f.line).arg(Text(f.message)) : Text(f.message);
             if (times > 1)
-                text += tr(" (%n time(s), first at this line)", nullptr, times);
+                text += tr(" (%1 times, first at this line)").arg(times);
             auto* item = new QTreeWidgetItem(ruleItem, {text});
             item->setIcon(0, SeverityIcon(f.severity));
             item->setData(0, FileRole, fileName);

@@ -172,8 +172,8 @@ void ProblemsPaneTest::repeatedMessagesFoldIntoOneLine()
     QTreeWidgetItem* reading = tree->topLevelItem(0)->child(0);
     QVERIFY(reading);
     QCOMPARE(reading->childCount(), 1);
-    QCOMPARE(reading->child(0)->text(0),
-             QStringLiteral("line 2: Error: ;; a comment line the reader does not know (500 times, first at this line)"));
+    QCOMPARE(reading->child(0)->text(0), QStringLiteral("line 2: Error: ;; a comment line the reader does not know "
+                                                        "(500 times, first at this line)"));
     // Copying still gives every message.
     QCOMPARE(ed.Frame()->Problems()->Lines().size(), 500);
 }

@@ -18,7 +18,7 @@ struct Result {
     std::string err;
 };
 
-Result Run(std::vector<std::string> args)
+Result CheckRefs(std::vector<std::string> args)
 {
     std::istringstream in;
     std::ostringstream out, err;
@@ -86,7 +86,7 @@ TEST(CheckRefsTest, EachRuleGroupAtItsLines)
             args.push_back("--one-way");
             args.push_back("--unreachable");
         }
-        const Result r = Run(args);
+        const Result r = CheckRefs(args);
         EXPECT_EQ(r.rc, c.rc) << c.what << "\n" << r.out << r.err;
         EXPECT_EQ(Brief(r.out), c.findings) << c.what << "\n" << r.out;
     }
@@ -94,7 +94,7 @@ TEST(CheckRefsTest, EachRuleGroupAtItsLines)
 
 TEST(CheckRefsTest, MessagesNameTheRecordAndTheMissingNumber)
 {
-    const Result exits = Run({"--refs", Refs + "exits.wld", Refs + "keys.obj"});
+    const Result exits = CheckRefs({"--refs", Refs + "exits.wld", Refs + "keys.obj"});
     EXPECT_NE(exits.out.find(Refs + "exits.wld:5: error: exit east of Room #200 leads to #299, which is not in the "
                                     "checked files [exit-target]\n"),
               std::string::npos)
@@ -102,12 +102,12 @@ TEST(CheckRefsTest, MessagesNameTheRecordAndTheMissingNumber)
     EXPECT_NE(exits.out.find("teleport of Room #201 leads to #298"), std::string::npos) << exits.out;
     EXPECT_NE(exits.out.find("exit west of Room #200 names key #5"), std::string::npos) << exits.out;
 
-    const Result dup = Run({"--refs", Refs + "dup-a.wld", Refs + "dup-b.wld"});
+    const Result dup = CheckRefs({"--refs", Refs + "dup-a.wld", Refs + "dup-b.wld"});
     EXPECT_NE(dup.out.find("Room #101 is defined more than once; the first is at " + Refs + "dup-a.wld:6"),
               std::string::npos)
         << dup.out;
 
-    const Result resets = Run({"--refs", Refs + "resets.are"});
+    const Result resets = CheckRefs({"--refs", Refs + "resets.are"});
     for (const char* text : {"'M' reset of Zone #4 names mobile #499", "'M' reset of Zone #4 names room #498",
                              "'P' reset of Zone #4 names container #496", "'D' reset of Zone #4 names room #495",
                              "sets the door south of Room #400, which has no exit that way",
@@ -115,7 +115,7 @@ TEST(CheckRefsTest, MessagesNameTheRecordAndTheMissingNumber)
                              "'G' reset of Zone #4 comes before any mobile is loaded"})
         EXPECT_NE(resets.out.find(text), std::string::npos) << text << "\n" << resets.out;
 
-    const Result damaged = Run({"--refs", Refs + "damaged.wld"});
+    const Result damaged = CheckRefs({"--refs", Refs + "damaged.wld"});
     EXPECT_NE(damaged.out.find("damaged.wld:9: warning: Room #600: Unknown optional arg 'X' [reading]"),
               std::string::npos)
         << damaged.out;
@@ -127,7 +127,7 @@ TEST(CheckRefsTest, MessagesNameTheRecordAndTheMissingNumber)
 TEST(CheckRefsTest, KindsNoFileHoldsAreNotChecked)
 {
     // Exits into rooms of other files would all be reported; keys cannot be, with no object file.
-    const Result r = Run({"--refs", Refs + "exits.wld"});
+    const Result r = CheckRefs({"--refs", Refs + "exits.wld"});
     EXPECT_EQ(Brief(r.out), (std::vector<std::string>{"exits.wld:5 error [exit-target]",
                                                       "exits.wld:21 error [teleport-target]"}));
     EXPECT_NE(r.err.find("no objects in the checked files"), std::string::npos) << r.err;
@@ -238,8 +238,8 @@ private:
 
 TEST(CheckRefsTest, JsonHoldsTheSameFindings)
 {
-    const Result text = Run({"--refs", Refs + "resets.are", Refs + "damaged.wld"});
-    const Result json = Run({"--refs", "--format", "json", Refs + "resets.are", Refs + "damaged.wld"});
+    const Result text = CheckRefs({"--refs", Refs + "resets.are", Refs + "damaged.wld"});
+    const Result json = CheckRefs({"--refs", "--format", "json", Refs + "resets.are", Refs + "damaged.wld"});
     EXPECT_EQ(json.rc, text.rc);
     std::vector<std::map<std::string, std::string>> findings;
     ASSERT_TRUE(Json(json.out).Array(findings)) << json.out;
@@ -259,7 +259,7 @@ TEST(CheckRefsTest, JsonHoldsTheSameFindings)
     EXPECT_EQ(stray.at("kind"), "room");
     EXPECT_EQ(stray.at("vnum"), "600");
 
-    const Result clean = Run({"--refs", "--format=json", Refs + "clean.are"});
+    const Result clean = CheckRefs({"--refs", "--format=json", Refs + "clean.are"});
     EXPECT_EQ(clean.rc, 0);
     EXPECT_EQ(clean.out, "[]\n");
 }
@@ -281,7 +281,7 @@ TEST(CheckRefsTest, UsageAndFileErrors)
         {{"--refs", Refs}, 2, "cannot open"},
     };
     for (const Case& c : cases) {
-        const Result r = Run(c.args);
+        const Result r = CheckRefs(c.args);
         EXPECT_EQ(r.rc, c.rc) << c.message << "\n" << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
