@@ -67,15 +67,17 @@ std::string FindingPath(Document* doc)
     return (doc->PathName().isEmpty() ? doc->Title() : doc->PathName()).toStdString();
 }
 
-// A document's records as the reference checker takes them. Lines come from the file on disk
-// while the document is unchanged, else from the text a save would write.
+// A document's records as the reference checker takes them. Lines come from the file on disk,
+// which is what the builder has in front of him; after edits they may be a few lines off, but the
+// record a finding names is found by its number, not its line. An untitled document has its lines
+// in the text a save would write.
 Diku::CheckedFile CheckedFileOf(Document* doc, bool withRecords)
 {
     Diku::CheckedFile file;
     file.path = FindingPath(doc);
     std::string text;
-    const bool fromDisk = !doc->IsModified() && !doc->PathName().isEmpty() &&
-                          Diku::TextReader::ReadFile(doc->PathName().toStdString(), text);
+    const bool fromDisk =
+        !doc->PathName().isEmpty() && Diku::TextReader::ReadFile(doc->PathName().toStdString(), text);
     std::ostringstream written;
     if (Diku::AreFile* area = doc->AreaFile()) {
         if (!fromDisk)

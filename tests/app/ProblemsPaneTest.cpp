@@ -6,6 +6,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <functional>
+
 #include "CAreaView.h"
 #include "CDikuView.h"
 #include "Diku/DikuItem.h"
@@ -37,10 +39,26 @@ QTreeWidgetItem* FindEntry(QTreeWidget* tree, const QString& part)
     return nullptr;
 }
 
+// Every entry's text, indented by depth, for failure messages.
+QString Dump(QTreeWidget* tree)
+{
+    QString out;
+    std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* item, int depth) {
+        out += QString(depth * 2, QLatin1Char(' ')) + item->text(0) + QLatin1Char('\n');
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i), depth + 1);
+    };
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        walk(tree->topLevelItem(i), 0);
+    return out;
+}
+
 void DoubleClick(QTreeWidget* tree, QTreeWidgetItem* item)
 {
     tree->scrollToItem(item);
     const QPoint at = tree->visualItemRect(item).center();
+    // As a hand does it: the first click selects, the second makes it a double-click.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
 }
 
@@ -90,8 +108,8 @@ void ProblemsPaneTest::checkReferencesGroupsByFileAndRule()
     // Errors before warnings.
     QCOMPARE(rules, (QStringList{"door-reset (2)", "reset-target (6)", "reset-not-door (1)", "reset-order (2)",
                                  "wear-position (1)"}));
-    QVERIFY(FindEntry(tree, QStringLiteral("line 55: 'M' reset of Zone #4 names mobile #499")));
-    QVERIFY(FindEntry(tree, QStringLiteral("line 46: Shop #5 names keeper mobile #599")));
+    QVERIFY2(FindEntry(tree, QStringLiteral("line 55: 'M' reset of Zone #4 names mobile #499")), qPrintable(Dump(tree)));
+    QVERIFY2(FindEntry(tree, QStringLiteral("line 46: Shop #5 names keeper mobile #599")), qPrintable(Dump(tree)));
 
     // A second check replaces the first one's findings.
     check->trigger();
