@@ -592,8 +592,10 @@ bool CMainFrame::ShowFinding(const Diku::Finding& finding)
     for (Document* d : m_app->Manager().Documents())
         if (FindingPath(d) == finding.file)
             doc = d;
-    if (!doc)
+    if (!doc) {
+        statusBar()->showMessage(tr("%1 is no longer open").arg(QString::fromStdString(finding.file)));
         return false;
+    }
     const QList<QMdiSubWindow*> frames = doc->Frames();
     if (!frames.isEmpty())
         m_mdi->setActiveSubWindow(frames.front());
