@@ -76,6 +76,11 @@ TEST(FindingTest, TheTextOfTheMessagesStaysAsItWas)
     EXPECT_EQ(capture.Findings()[1].file, "");
     EXPECT_EQ(capture.Findings()[1].line, 0);
     EXPECT_EQ(capture.Findings()[1].vnum, 9);
+    // A reader that knows the line better says it.
+    Diku::DiagnoseAt(42, "Zone #3: late\n");
+    ASSERT_EQ(capture.Findings().size(), 3u);
+    EXPECT_EQ(capture.Findings()[2].line, 42);
+    EXPECT_EQ(capture.Text(), "Room #5: Unknown optional arg 'X'\nRoom #9: loose\nZone #3: late\n");
 }
 
 TEST(FindingTest, PrintedAndJsonForms)
