@@ -46,6 +46,7 @@ int AreFile::Load(const std::string& path)
     if (!TextReader::ReadFile(path, text))
         return -1;
     TextReader in(std::move(text));
+    ReadingScope scope(path, in);
     ReadArea(in);
     return 0;
 }

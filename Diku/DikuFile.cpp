@@ -243,6 +243,7 @@ int DikuFileBase::Load(const std::string& path)
     if (!TextReader::ReadFile(path, text))
         return -1;
     TextReader in(std::move(text));
+    ReadingScope scope(path, in);
     ReadRecords(in);
     return 0;
 }

@@ -21,6 +21,7 @@ bool CAreaDoc::OnOpenDocument(const QString& path)
         return false;
     }
     SetReadingProblems(QString::fromStdString(capture.Text()));
+    SetReadingFindings(capture.Findings());
     return true;
 }
 

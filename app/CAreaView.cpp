@@ -317,6 +317,24 @@ void CAreaView::Paste()
     file->AddCopy(*temp);
 }
 
+bool CAreaView::ShowRecord(const Diku::DikuItem* item)
+{
+    for (int branch = 0; branch < AreaTreeModel::BranchCount; ++branch) {
+        const Diku::DikuFileBase* file = m_model->FileOf(branch);
+        const int i = file ? file->IndexOf(item) : -1;
+        if (i < 0)
+            continue;
+        const QModelIndex index = m_model->index(i, 0, m_model->BranchIndex(branch));
+        if (!index.isValid())
+            return false;
+        expand(index.parent());
+        setCurrentIndex(index);
+        scrollTo(index);
+        return true;
+    }
+    return false;
+}
+
 void CAreaView::EditWithNavigation()
 {
     QModelIndex item = currentIndex();

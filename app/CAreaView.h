@@ -61,6 +61,7 @@ public:
     void OnNotify(Diku::MProvider* source, int code, int hint) override;
     bool CommandEnabled(int id) const override;
     bool RunCommand(int id) override;
+    bool ShowRecord(const Diku::DikuItem* item) override;
 
     void FillTree();
     Diku::DikuFileBase* SelectedFile() const;

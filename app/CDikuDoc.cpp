@@ -35,6 +35,7 @@ bool CDikuDocBase::LoadFile(Diku::DikuFileBase& file, const QString& path)
         return false;
     }
     SetReadingProblems(QString::fromLatin1(capture.Text().c_str()));
+    SetReadingFindings(capture.Findings());
     return true;
 }
 

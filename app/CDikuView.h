@@ -29,6 +29,7 @@ public:
     void OnInitialUpdate() override;
     bool CommandEnabled(int id) const override;
     bool RunCommand(int id) override;
+    bool ShowRecord(const Diku::DikuItem* item) override;
 
     RecordListModel* Model() const { return m_model; }
     // The row of lowest index among the selected ones, or -1 (also when it lies outside the file).

@@ -18,9 +18,14 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include <sstream>
+
+#include "CDikuDoc.h"
 #include "CQuorvane.h"
 #include "CommandTable.h"
 #include "Commands.h"
+#include "Diku/RefChecker.h"
+#include "Diku/TextReader.h"
 #include "DocumentManager.h"
 #include "ProblemsPane.h"
 
@@ -56,6 +61,70 @@ bool IsViewCommand(int id)
     }
 }
 
+// The name a document's findings carry: its path, or its title while it has none.
+std::string FindingPath(Document* doc)
+{
+    return (doc->PathName().isEmpty() ? doc->Title() : doc->PathName()).toStdString();
+}
+
+// A document's records as the reference checker takes them. Lines come from the file on disk,
+// which is what the builder has in front of him; after edits they may be a few lines off, but the
+// record a finding names is found by its number, not its line. An untitled document has its lines
+// in the text a save would write.
+Diku::CheckedFile CheckedFileOf(Document* doc, bool withRecords)
+{
+    Diku::CheckedFile file;
+    file.path = FindingPath(doc);
+    std::string text;
+    const bool fromDisk =
+        !doc->PathName().isEmpty() && Diku::TextReader::ReadFile(doc->PathName().toStdString(), text);
+    std::ostringstream written;
+    if (Diku::AreFile* area = doc->AreaFile()) {
+        if (!fromDisk)
+            area->WriteArea(written);
+        file = Diku::CheckedArea(file.path, *area, {});
+    } else if (auto* records = dynamic_cast<CDikuDocBase*>(doc)) {
+        Diku::DikuFileBase& f = records->File();
+        if (!fromDisk)
+            f.WriteRecords(written);
+        file.kind = f.KindName();
+        file.rooms = dynamic_cast<const Diku::DikuFile<Diku::Room>*>(&f);
+        file.mobiles = dynamic_cast<const Diku::DikuFile<Diku::Mobile>*>(&f);
+        file.objects = dynamic_cast<const Diku::DikuFile<Diku::Thing>*>(&f);
+        file.shops = dynamic_cast<const Diku::DikuFile<Diku::Shop>*>(&f);
+        file.zones = dynamic_cast<const Diku::DikuFile<Diku::Zone>*>(&f);
+    }
+    file.text = fromDisk ? std::move(text) : written.str();
+    if (!withRecords) {
+        file.rooms = nullptr;
+        file.mobiles = nullptr;
+        file.objects = nullptr;
+        file.shops = nullptr;
+        file.zones = nullptr;
+    }
+    file.readingProblems = doc->ReadingFindings();
+    return file;
+}
+
+// The record file of a document that holds records of this kind ("room"), or none.
+Diku::DikuFileBase* FileOfKind(Document* doc, const std::string& kind)
+{
+    if (Diku::AreFile* area = doc->AreaFile()) {
+        for (Diku::DikuFileBase* f : {static_cast<Diku::DikuFileBase*>(&area->rooms),
+                                      static_cast<Diku::DikuFileBase*>(&area->mobiles),
+                                      static_cast<Diku::DikuFileBase*>(&area->objects),
+                                      static_cast<Diku::DikuFileBase*>(&area->shops),
+                                      static_cast<Diku::DikuFileBase*>(&area->zones)})
+            if (kind == f->KindName())
+                return f;
+        return nullptr;
+    }
+    if (auto* records = dynamic_cast<CDikuDocBase*>(doc))
+        if (kind == records->File().KindName())
+            return &records->File();
+    return nullptr;
+}
+
 } // namespace
 
 CMainFrame::CMainFrame(CQuorvane* app) : m_app(app), m_mdi(new QMdiArea(this)), m_problems(new ProblemsPane(this))
@@ -78,6 +147,8 @@ CMainFrame::CMainFrame(CQuorvane* app) : m_app(app), m_mdi(new QMdiArea(this)), 
 
     DocumentManager& mgr = m_app->Manager();
     mgr.Hooks().showProblems = [this](const QString& f, const QString& p) { ShowProblems(f, p); };
+    mgr.Hooks().showReadingProblems = [this](Document* d) { ShowReadingProblems(d); };
+    connect(m_problems, &ProblemsPane::findingActivated, this, [this](const Diku::Finding& f) { ShowFinding(f); });
     connect(&mgr, &DocumentManager::recentFilesChanged, this, &CMainFrame::RebuildRecentFiles);
     connect(&mgr, &DocumentManager::documentOpened, this, [this](Document* doc) {
         connect(doc, &Document::titleChanged, this, &CMainFrame::UpdateTitle);
@@ -182,6 +253,12 @@ void CMainFrame::CreateMenus()
     problemsToggle->setText(tr("&Problems"));
     problemsToggle->setStatusTip(tr("Show or hide the reading problems of the opened files"));
     view->addAction(problemsToggle);
+    m_checkReferences = view->addAction(tr("Check &References"));
+    m_checkReferences->setShortcut(QKeySequence(Qt::Key_F7));
+    m_checkReferences->setShortcutContext(Qt::WindowShortcut);
+    m_checkReferences->setStatusTip(tr("Check the numbers that records of the open files use to name each other"));
+    addAction(m_checkReferences);
+    connect(m_checkReferences, &QAction::triggered, this, &CMainFrame::CheckReferences);
 
     m_windowMenu = new QMenu(tr("&Window"), this);
     m_windowMenuAction = menuBar()->addMenu(m_windowMenu);
@@ -454,6 +531,99 @@ void CMainFrame::ShowProblems(const QString& fileName, const QString& problems)
     m_problems->show();
     m_problems->raise();
     statusBar()->showMessage(tr("%1: %n reading problem(s), see Problems", nullptr, count).arg(fileName));
+}
+
+void CMainFrame::ShowReadingProblems(Document* doc)
+{
+    // The check without records only places the reading problems in their records.
+    const Diku::RefCheckResult placed = Diku::CheckReferences({CheckedFileOf(doc, false)});
+    const QString name = QFileInfo(QString::fromStdString(FindingPath(doc))).fileName();
+    const int count = m_problems->AddFindings(name, placed.findings);
+    m_problems->show();
+    m_problems->raise();
+    statusBar()->showMessage(tr("%1: %n reading problem(s), see Problems", nullptr, count).arg(name));
+}
+
+void CMainFrame::CheckReferences()
+{
+    const std::vector<Document*>& documents = m_app->Manager().Documents();
+    std::vector<Diku::CheckedFile> files;
+    for (Document* doc : documents)
+        if (doc->AreaFile() || dynamic_cast<CDikuDocBase*>(doc))
+            files.push_back(CheckedFileOf(doc, true));
+    if (files.empty()) {
+        statusBar()->showMessage(tr("Check References: no open files to check"));
+        return;
+    }
+    Diku::RefCheckResult result;
+    {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        result = Diku::CheckReferences(files);
+        QGuiApplication::restoreOverrideCursor();
+    }
+    m_problems->Clear();
+    std::vector<Diku::Finding> ofFile;
+    for (std::size_t i = 0; i <= result.findings.size(); ++i) {
+        if (i == result.findings.size() || (!ofFile.empty() && result.findings[i].file != ofFile.front().file)) {
+            m_problems->AddFindings(QFileInfo(QString::fromStdString(ofFile.front().file)).fileName(), ofFile);
+            ofFile.clear();
+        }
+        if (i < result.findings.size())
+            ofFile.push_back(result.findings[i]);
+        else
+            break;
+    }
+    m_problems->show();
+    m_problems->raise();
+    auto counted = [](int n, const char* one) {
+        return QStringLiteral("%1 %2%3").arg(n).arg(QLatin1String(one)).arg(QLatin1String(n == 1 ? "" : "s"));
+    };
+    QString text =
+        tr("Check References: %1, %2").arg(counted(result.errors, "error"), counted(result.warnings, "warning"));
+    for (const auto& [kind, references] : result.notChecked)
+        text += tr("; no %1s open, %2 naming them not checked")
+                    .arg(QString::fromStdString(kind), counted(references, "number"));
+    statusBar()->showMessage(text);
+}
+
+bool CMainFrame::ShowFinding(const Diku::Finding& finding)
+{
+    Document* doc = nullptr;
+    for (Document* d : m_app->Manager().Documents())
+        if (FindingPath(d) == finding.file)
+            doc = d;
+    if (!doc) {
+        statusBar()->showMessage(tr("%1 is no longer open").arg(QString::fromStdString(finding.file)));
+        return false;
+    }
+    const QList<QMdiSubWindow*> frames = doc->Frames();
+    if (!frames.isEmpty())
+        m_mdi->setActiveSubWindow(frames.front());
+    Diku::DikuFileBase* file = finding.HasRecord() ? FileOfKind(doc, finding.kind) : nullptr;
+    Diku::DikuItem* item = file ? file->FindVnum(finding.vnum) : nullptr;
+    if (!item) {
+        if (finding.HasRecord())
+            statusBar()->showMessage(tr("%1 #%2 is no longer in %3")
+                                         .arg(QString::fromStdString(finding.kind))
+                                         .arg(finding.vnum)
+                                         .arg(doc->Title()));
+        return false;
+    }
+    // Records of one number stand together in file order; the finding says which of them it is.
+    const int first = file->IndexOf(item);
+    const int at = first + finding.nth;
+    if (finding.nth > 0 && at < file->Count() && file->At(at)->GetVnum() == finding.vnum)
+        item = file->At(at);
+    for (DocumentView* view : doc->Views()) {
+        if (!view->ShowRecord(item))
+            continue;
+        if (auto* w = dynamic_cast<QWidget*>(view))
+            w->setFocus();
+        if (view->CommandEnabled(ID_EDIT_EDIT))
+            view->RunCommand(ID_EDIT_EDIT);
+        return true;
+    }
+    return false;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

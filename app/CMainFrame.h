@@ -6,6 +6,8 @@
 
 #include <map>
 
+#include "Diku/Finding.h"
+
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -15,6 +17,7 @@ class QToolBar;
 namespace Quorvane {
 
 class CQuorvane;
+class Document;
 class DocumentView;
 class ProblemsPane;
 
@@ -38,6 +41,13 @@ public:
     // Brings every action's enabled state up to date (also done after each change a view reports).
     void UpdateCommandUI();
 
+    // Check References: the reference checker over all open documents, into the Problems pane.
+    QAction* CheckReferencesAction() const { return m_checkReferences; }
+    void CheckReferences();
+    // Selects the record a problem names in its document's list or tree and opens its editor;
+    // false when no open document holds it.
+    bool ShowFinding(const Diku::Finding& finding);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -55,6 +65,7 @@ private:
     void ScheduleUpdate();
     void OnFocusChanged(QWidget* old, QWidget* now);
     void ShowProblems(const QString& fileName, const QString& problems);
+    void ShowReadingProblems(Document* doc);
     // The visible views of the active window, in their order; F6 moves the focus along them.
     QList<DocumentView*> PanesOfActiveFrame() const;
     void MoveToPane(int step);
@@ -72,6 +83,7 @@ private:
     QAction* m_recentSeparator = nullptr;
     QList<QAction*> m_recentActions;
     bool m_updatePending = false;
+    QAction* m_checkReferences = nullptr;
 };
 
 } // namespace Quorvane

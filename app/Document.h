@@ -26,11 +26,14 @@
 #include <memory>
 #include <vector>
 
+#include "Diku/Finding.h"
+
 class QWidget;
 class QMdiSubWindow;
 
 namespace Diku {
 class AreFile;
+class DikuItem;
 }
 
 namespace Quorvane {
@@ -65,6 +68,9 @@ public:
     // Messages the file's reader wrote while opening (empty when it read cleanly).
     QString ReadingProblems() const { return m_problems; }
     void SetReadingProblems(const QString& text) { m_problems = text; }
+    // The same problems with the lines they were found at, for the Problems pane.
+    const std::vector<Diku::Finding>& ReadingFindings() const { return m_readingFindings; }
+    void SetReadingFindings(std::vector<Diku::Finding> findings) { m_readingFindings = std::move(findings); }
 
     const std::vector<DocumentView*>& Views() const { return m_views; }
     // The windows (MDI child frames) that show this document.
@@ -83,6 +89,7 @@ private:
     QString m_title;
     QString m_error;
     QString m_problems;
+    std::vector<Diku::Finding> m_readingFindings;
     bool m_modified = false;
     std::vector<DocumentView*> m_views;
     QList<QPointer<QMdiSubWindow>> m_frames;
@@ -107,6 +114,8 @@ public:
     virtual bool RunCommand(int id);
     // The view became the active view of its frame (gets the focus in a host of pages).
     virtual void OnActivateView() {}
+    // Selects the record if this view shows it, scrolls it into view; false when it does not show it.
+    virtual bool ShowRecord(const Diku::DikuItem* item) { (void)item; return false; }
 
     // The view a widget belongs to, walking up its parents.
     static DocumentView* Of(QWidget* w);

@@ -215,7 +215,9 @@ Document* DocumentManager::OpenDocumentFile(const QString& path)
     m_documents.push_back(d);
     InitialUpdateFrame(CreateFrame(d));
     AddToRecentFiles(abs);
-    if (!d->ReadingProblems().isEmpty() && m_hooks.showProblems)
+    if (!d->ReadingProblems().isEmpty() && m_hooks.showReadingProblems)
+        m_hooks.showReadingProblems(d);
+    else if (!d->ReadingProblems().isEmpty() && m_hooks.showProblems)
         m_hooks.showProblems(QFileInfo(abs).fileName(), d->ReadingProblems());
     emit documentOpened(d);
     return d;

@@ -49,6 +49,8 @@ struct UiHooks {
     std::function<QString(Document*)> chooseSavePath;
     // Reading problems of an opened file (or an import): shown in the Problems pane by the main frame.
     std::function<void(const QString& fileName, const QString& problems)> showProblems;
+    // Reading problems of an opened document, with their lines; used instead of showProblems when set.
+    std::function<void(Document* doc)> showReadingProblems;
 };
 
 class DocumentManager : public QObject {

@@ -1,0 +1,200 @@
+// The Problems pane and Check References: problems grouped by file and rule, repeated messages
+// folded, and a double-click on a problem selecting its record and opening its editor.
+
+#include <QAction>
+#include <QFile>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <functional>
+
+#include "CAreaView.h"
+#include "CDikuView.h"
+#include "Diku/DikuItem.h"
+#include "ProblemsPane.h"
+#include "ShellTestSupport.h"
+
+using namespace Quorvane;
+using TestShell::Editor;
+
+namespace {
+
+QString Refs(const char* name)
+{
+    return QStringLiteral(QUORVANE_FIXTURES "/refs/") + QString::fromLatin1(name);
+}
+
+QTreeWidgetItem* FindEntry(QTreeWidget* tree, const QString& part)
+{
+    QList<QTreeWidgetItem*> stack;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        stack << tree->topLevelItem(i);
+    while (!stack.isEmpty()) {
+        QTreeWidgetItem* item = stack.takeFirst();
+        if (item->text(0).contains(part))
+            return item;
+        for (int i = 0; i < item->childCount(); ++i)
+            stack << item->child(i);
+    }
+    return nullptr;
+}
+
+// Every entry's text, indented by depth, for failure messages.
+QString Dump(QTreeWidget* tree)
+{
+    QString out;
+    std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* item, int depth) {
+        out += QString(depth * 2, QLatin1Char(' ')) + item->text(0) + QLatin1Char('\n');
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i), depth + 1);
+    };
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        walk(tree->topLevelItem(i), 0);
+    return out;
+}
+
+void DoubleClick(QTreeWidget* tree, QTreeWidgetItem* item)
+{
+    tree->scrollToItem(item);
+    const QPoint at = tree->visualItemRect(item).center();
+    // As a hand does it: the first click selects, the second makes it a double-click.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+}
+
+// Records which record each editor was opened for.
+struct EditorSpy {
+    QStringList opened;
+    Diku::EditHook previous;
+    EditorSpy()
+    {
+        previous = Diku::SetEditHook([this](Diku::DikuItem& item, void*) {
+            opened << QString::fromStdString(item.SectionName()) + QLatin1Char(' ') + QString::number(item.GetVnum());
+            return 0;
+        });
+    }
+    ~EditorSpy() { Diku::SetEditHook(previous); }
+};
+
+} // namespace
+
+class ProblemsPaneTest : public QObject {
+    Q_OBJECT
+private slots:
+    void checkReferencesGroupsByFileAndRule();
+    void doubleClickOpensTheRecordOfAFinding();
+    void doubleClickOpensTheRecordOfAReadingProblem();
+    void repeatedMessagesFoldIntoOneLine();
+};
+
+void ProblemsPaneTest::checkReferencesGroupsByFileAndRule()
+{
+    Editor ed;
+    QVERIFY(ed.Open(Refs("resets.are")));
+    QVERIFY(ed.Open(Refs("shops.are")));
+    QAction* check = ed.Frame()->CheckReferencesAction();
+    QVERIFY(check);
+    QCOMPARE(check->shortcut(), QKeySequence(Qt::Key_F7));
+    check->trigger();
+
+    QTreeWidget* tree = ed.Frame()->Problems()->Tree();
+    QVERIFY(!ed.Frame()->Problems()->isHidden());
+    QCOMPARE(tree->topLevelItemCount(), 2);
+    QTreeWidgetItem* resets = tree->topLevelItem(0);
+    QVERIFY(resets->text(0).startsWith(QStringLiteral("resets.are (12 problems)")));
+    QStringList rules;
+    for (int i = 0; i < resets->childCount(); ++i)
+        rules << resets->child(i)->text(0);
+    // Errors before warnings.
+    QCOMPARE(rules, (QStringList{"door-reset (2)", "reset-target (6)", "reset-not-door (1)", "reset-order (2)",
+                                 "wear-position (1)"}));
+    QVERIFY2(FindEntry(tree, QStringLiteral("line 55: 'M' reset of Zone #4 names mobile #499")), qPrintable(Dump(tree)));
+    QVERIFY2(FindEntry(tree, QStringLiteral("line 46: Shop #5 names keeper mobile #599")), qPrintable(Dump(tree)));
+
+    // A second check replaces the first one's findings.
+    check->trigger();
+    QCOMPARE(tree->topLevelItemCount(), 2);
+}
+
+void ProblemsPaneTest::doubleClickOpensTheRecordOfAFinding()
+{
+    Editor ed;
+    Document* area = ed.Open(Refs("resets.are"));
+    QVERIFY(area);
+    ed.Frame()->CheckReferences();
+    QTreeWidget* tree = ed.Frame()->Problems()->Tree();
+    QTreeWidgetItem* entry = FindEntry(tree, QStringLiteral("names mobile #499"));
+    QVERIFY(entry);
+
+    EditorSpy spy;
+    DoubleClick(tree, entry);
+    QCOMPARE(spy.opened, QStringList{"#ZONE 4"});
+    auto* view = ed.ViewOf<CAreaView>(area);
+    QVERIFY(view);
+    QVERIFY(view->SelectedRecord());
+    QCOMPARE(view->SelectedRecord()->GetVnum(), 4);
+    QCOMPARE(view->SelectedRecord()->SectionName(), std::string("#ZONE"));
+
+    // The file and rule lines lead nowhere.
+    spy.opened.clear();
+    DoubleClick(tree, tree->topLevelItem(0));
+    QVERIFY(spy.opened.isEmpty());
+}
+
+void ProblemsPaneTest::doubleClickOpensTheRecordOfAReadingProblem()
+{
+    Editor ed;
+    QTemporaryDir dir;
+    // Two rooms of one number: the problem lies in the second, and that is the one to open.
+    const QString path = dir.filePath(QStringLiteral("twice.wld"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#600\nFirst~\n~\n6 0 0\nS\n#600\nSecond~\n~\n6 0 0\nX junk\nS\n$~\n");
+    }
+    Document* rooms = ed.Open(path);
+    QVERIFY(rooms);
+    QTreeWidget* tree = ed.Frame()->Problems()->Tree();
+    QTreeWidgetItem* entry = FindEntry(tree, QStringLiteral("line 10: Room #600: Unknown optional arg 'X'"));
+    QVERIFY2(entry, qPrintable(ed.Frame()->Problems()->Lines().join('\n')));
+
+    QStringList titles;
+    auto previous = Diku::SetEditHook([&titles](Diku::DikuItem& item, void*) {
+        titles << QString::fromStdString(item.GetName());
+        return 0;
+    });
+    DoubleClick(tree, entry);
+    Diku::SetEditHook(previous);
+    QCOMPARE(titles, QStringList{"Second"});
+    auto* view = ed.ViewOf<CDikuViewBase>(rooms);
+    QVERIFY(view);
+    QCOMPARE(view->SelectedIndex(), 1);
+}
+
+void ProblemsPaneTest::repeatedMessagesFoldIntoOneLine()
+{
+    Editor ed;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("noisy.mob"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("\n");
+        for (int i = 0; i < 500; ++i)
+            f.write(";; a comment line the reader does not know\n");
+        f.write("$~\n");
+    }
+    QVERIFY(ed.Open(path));
+    QTreeWidget* tree = ed.Frame()->Problems()->Tree();
+    QCOMPARE(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* reading = tree->topLevelItem(0)->child(0);
+    QVERIFY(reading);
+    QCOMPARE(reading->childCount(), 1);
+    QCOMPARE(reading->child(0)->text(0), QStringLiteral("line 2: Error: ;; a comment line the reader does not know "
+                                                        "(500 times, first at this line)"));
+    // Copying still gives every message.
+    QCOMPARE(ed.Frame()->Problems()->Lines().size(), 500);
+}
+
+QTEST_MAIN(ProblemsPaneTest)
+#include "ProblemsPaneTest.moc"
