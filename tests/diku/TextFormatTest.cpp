@@ -26,9 +26,7 @@ TEST(TextReaderNumbers, SignsDigitsAndFailures)
         EXPECT_EQ(in.ReadInt(v), c.ok) << c.text;
         EXPECT_EQ(v, c.value) << c.text;
         EXPECT_EQ(in.Failed(), !c.ok) << c.text;
-        if (c.ok) {
-            EXPECT_EQ(std::string(in.Rest()), c.left) << c.text;
-        }
+        EXPECT_EQ(std::string(in.Rest()), c.left) << c.text;
     }
 }
 
