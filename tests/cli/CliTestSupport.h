@@ -48,8 +48,9 @@ inline void ExpectRefusals(const std::vector<Refusal>& cases, const std::string&
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
         EXPECT_EQ(r.out, "");
-        if (!output.empty())
+        if (!output.empty()) {
             EXPECT_FALSE(std::filesystem::exists(output));
+        }
     }
 }
 

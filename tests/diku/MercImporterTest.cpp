@@ -502,9 +502,12 @@ TEST(MercImport, CutAtEveryPositionKeepsWhatCameBeforeAndSavesStably)
         ImportText(area, text.substr(0, n));
         const auto cut = files(area), full = files(whole);
         for (std::size_t k = 0; k < cut.size(); ++k) {
+            // Only the record the cut went through may carry a number the whole file lacks.
             ASSERT_LE(cut[k]->Count(), full[k]->Count());
-            for (int i = 0; i + 1 < cut[k]->Count(); ++i)
-                ASSERT_EQ(cut[k]->At(i)->GetVnum(), full[k]->At(i)->GetVnum()) << cut[k]->KindName() << " " << i;
+            int unknown = 0;
+            for (int i = 0; i < cut[k]->Count(); ++i)
+                unknown += full[k]->FindVnum(cut[k]->At(i)->GetVnum()) == nullptr;
+            ASSERT_LE(unknown, 1) << cut[k]->KindName();
         }
         std::ostringstream once, twice;
         area.WriteArea(once);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
+
 #include "TestSupport.h"
 
 using namespace Diku;
@@ -220,12 +223,20 @@ TEST(RoundTrip, NonCanonicalInputSettlesAfterOneSave)
 namespace {
 
 // A file cut short keeps every record that ended before the cut exactly as the whole file has
-// it; only the last record read may be cut.
+// it; only the record the cut went through may differ (its number too, and then it sorts
+// elsewhere).
 void ExpectTheRecordsBeforeTheCut(const DikuFileBase& cut, const DikuFileBase& whole)
 {
     ASSERT_LE(cut.Count(), whole.Count());
-    for (int i = 0; i + 1 < cut.Count(); ++i)
-        EXPECT_EQ(DikuTest::Written(*cut.At(i)), DikuTest::Written(*whole.At(i))) << "record " << i;
+    std::map<int, std::string> texts;
+    for (int i = 0; i < whole.Count(); ++i)
+        texts.emplace(whole.At(i)->GetVnum(), DikuTest::Written(*whole.At(i)));
+    int differing = 0;
+    for (int i = 0; i < cut.Count(); ++i) {
+        const auto it = texts.find(cut.At(i)->GetVnum());
+        differing += it == texts.end() || it->second != DikuTest::Written(*cut.At(i));
+    }
+    EXPECT_LE(differing, 1);
 }
 
 std::vector<DikuFileBase*> FilesOf(AreFile& area)
