@@ -417,9 +417,10 @@ TEST(MercImport, SpecialsAttachToTheFirstMobileOfTheNumber)
 TEST(MercImport, MobilePrograms)
 {
     AreFile area;
-    ImportText(area, "#MOBILES\n" + MercMobile(20, "2", "0") +
-                         ">greet_prog 100~\nsay Hello.~\n>speech_prog hi~\nsay Hi.~\n|\n" + MercMobile(21, "2", "0") +
-                         "#0\n#$\n");
+    EXPECT_EQ(ImportText(area, "#MOBILES\n" + MercMobile(20, "2", "0") +
+                                   ">greet_prog 100~\nsay Hello.~\n>speech_prog hi~\nsay Hi.~\n|\n" +
+                                   MercMobile(21, "2", "0") + "#0\n#$\n"),
+              "");
     // The programs have no place in a native mobile: they are passed over, and neither they nor
     // the mobile after them are harmed.
     AreFile plain;
