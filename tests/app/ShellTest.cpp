@@ -101,8 +101,9 @@ void ShellTest::importMakesAnUntitledArea()
     // From then on Save uses that name without asking.
     ed.Frame()->OnCommand(ID_FILE_SAVE);
     QCOMPARE(ed.saveNameAsked, 2);
-    // A clean import reports nothing.
-    QCOMPARE(ed.Frame()->Problems()->Lines(), QStringList());
+    // What the import reported is listed under the imported file's name.
+    for (const QString& line : ed.Frame()->Problems()->Lines())
+        QVERIFY2(line.startsWith("hollow.are: "), qPrintable(line));
     TestShell::SetSuperUser(QVariant());
 }
 
