@@ -35,18 +35,25 @@ struct Refusal {
     std::string message;  // a part of the one line on standard error
 };
 
-// Each case exits with its status and writes one line to standard error, naming the command and
-// holding the message; nothing reaches standard output, and the output file, when one is named,
-// is not created.
+// Each case exits with its status and ends standard error with one line that names the command
+// and holds the message; a usage error writes only that line (the reading problems of an input
+// may come before a file error). Nothing reaches standard output, and the output file, when one
+// is named, is not created.
 inline void ExpectRefusals(const std::vector<Refusal>& cases, const std::string& output = {})
 {
     for (const Refusal& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
         const Run r = RunCli(c.args, "look\n");
         EXPECT_EQ(r.rc, c.rc) << r.err;
-        EXPECT_EQ(r.err.rfind("quorvane-cli " + c.args.at(0) + ": ", 0), 0u) << r.err;
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        ASSERT_FALSE(r.err.empty());
+        ASSERT_EQ(r.err.back(), '\n') << r.err;
+        const std::size_t start = r.err.rfind('\n', r.err.size() - 2);
+        const std::string last = r.err.substr(start == std::string::npos ? 0 : start + 1);
+        EXPECT_EQ(last.rfind("quorvane-cli " + c.args.at(0) + ": ", 0), 0u) << r.err;
+        EXPECT_NE(last.find(c.message), std::string::npos) << r.err;
+        if (c.rc == Quorvane::ExitUsage) {
+            EXPECT_EQ(last, r.err);
+        }
         EXPECT_EQ(r.out, "");
         if (!output.empty()) {
             EXPECT_FALSE(std::filesystem::exists(output));

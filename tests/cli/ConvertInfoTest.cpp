@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -229,12 +230,19 @@ TEST_F(CliFiles, FailedWriteExitsOneAndKeepsTheOldFile)
     // The disk fills up while the new text is written. A file-size limit of zero makes every write
     // fail with EFBIG for any user, the superuser included, where a locked folder would not.
     WriteAll(P("full.wld"), old);
-    const std::string command = "trap '' XFSZ; ulimit -f 0; exec '" + std::string(QUORVANE_CLI) + "' convert '" +
-                                P("rooms.wld") + "' -o '" + P("full.wld") + "' 2>'" + P("full.err") + "'";
-    const int status = std::system(("sh -c \"" + command + "\"").c_str());
+    // Standard error goes to a pipe, which the limit does not touch.
+    const std::string command = "sh -c \"trap '' XFSZ; ulimit -f 0; exec '" + std::string(QUORVANE_CLI) +
+                                "' convert '" + P("rooms.wld") + "' -o '" + P("full.wld") + "'\" 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string err;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        err += buffer;
+    const int status = ::pclose(pipe);
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), Quorvane::ExitFileError);
-    EXPECT_EQ(ReadAll(P("full.err")), "quorvane-cli convert: cannot write '" + P("full.wld") + "'\n");
+    EXPECT_EQ(err, "quorvane-cli convert: cannot write '" + P("full.wld") + "'\n");
     EXPECT_EQ(ReadAll(P("full.wld")), old);
 }
 
