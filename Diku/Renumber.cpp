@@ -170,6 +170,7 @@ void RenumberZones(AreFile& area, RenumberMap& mobileMap, RenumberMap& roomMap, 
                 maps[1] = &roomMap;
                 break;
             case 'D':
+            case 'T':
                 maps[0] = &roomMap;
                 break;
             default:

@@ -46,7 +46,11 @@ void CNewExitDialog::accept()
 {
     FieldExchange dx(this);
     int key = 0;
-    dx.Unsigned(m_ui->keyEdit, key);
+    // -1 is "no key", as the exit editor and the world files have it.
+    if (int typed = 0; ParseInt(m_ui->keyEdit->text(), typed) && typed == -1)
+        key = -1;
+    else
+        dx.Unsigned(m_ui->keyEdit, key);
     if (!dx.Ok())
         return;
     Diku::Exit there;

@@ -27,6 +27,9 @@ public:
         m_old = Quorvane::SetDialogRunner([this](QDialog& d) {
             if (m_steps.empty()) {
                 ++m_unexpected;
+                const QString what = QStringLiteral("a dialog the test did not script was shown: ") +
+                                     d.metaObject()->className() + " \"" + d.windowTitle() + "\"";
+                QTest::qFail(qPrintable(what), __FILE__, __LINE__);
                 return int(QDialog::Rejected);
             }
             Step step = std::move(m_steps.front());

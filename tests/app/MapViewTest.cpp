@@ -276,6 +276,34 @@ private slots:
         // A room box's outline is black, its inside white.
         QCOMPARE(image.pixelColor(100, 320), QColor(Qt::black));
         QCOMPARE(image.pixelColor(110, 305), QColor(Qt::white));
+
+        // Neither added exit moved room 3, at (300,100)-(350,150).
+        QCOMPARE(QRect(QPoint(area.c->left, area.c->top), QPoint(area.c->right, area.c->bottom)),
+                 QRect(QPoint(300, 100), QPoint(350, 150)));
+        auto blackNear = [&image](int x, int y) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (image.pixelColor(x + dx, y + dy) == QColor(Qt::black))
+                        return true;
+            return false;
+        };
+        // The up exit to a room outside the area: its marker at the top right corner and a stub
+        // of 25 points up and to the right, ending there.
+        QCOMPARE(image.pixelColor(351, 99), QColor(Qt::black));
+        for (int k = 5; k <= 24; k += 6)
+            QVERIFY2(blackNear(350 + k, 100 - k), qPrintable(QString::number(k)));
+        QVERIFY(!blackNear(350 + 30, 100 - 30));
+        // Direction 7 has no anchor of its own nor an opposite: from room 3's top left corner to
+        // room 1's.
+        for (int k = 20; k <= 180; k += 40)
+            QVERIFY2(blackNear(300 - k, 100 + k), qPrintable(QString::number(k)));
+        // Room 2 teleports out of the area: its red marker, and a dotted line up to 25 points
+        // above the room.
+        QCOMPARE(image.pixelColor(325, 337), QColor(255, 0, 0));
+        int red = 0;
+        for (int y = 276; y < 334; ++y)
+            red += image.pixelColor(325, y) == QColor(255, 0, 0);
+        QVERIFY(red > 10 && red < 58);
     }
 };
 

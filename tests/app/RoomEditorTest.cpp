@@ -265,6 +265,80 @@ private slots:
         QCOMPARE(exit.direction, 7);
     }
 
+    void exitEditorChecksDestinationAndKey()
+    {
+        struct Case {
+            const char* dest;
+            const char* key;
+            const char* message;  // empty: accepted
+            int toRoom, storedKey;
+        };
+        const Case cases[] = {
+            {"3002", "-1", "", 3002, -1},  // -1 is "no key"
+            {"3002", "0", "", 3002, 0},
+            {" 3005 ", "3010", "", 3005, 3010},
+            {"3002", "-7", "", 3002, -7},  // other negative keys read from files stay editable
+            {"-1", "0", "Enter a positive integer.", 3001, 12},
+            {"abc", "0", "Enter a positive integer.", 3001, 12},
+            {"", "0", "Enter a positive integer.", 3001, 12},
+            {"3002", "key", "Enter an integer.", 3001, 12},
+            {"3002", "1.5", "Enter an integer.", 3001, 12},
+        };
+        for (const Case& c : cases) {
+            Diku::Exit exit;
+            exit.direction = 1;
+            exit.toRoom = 3001;
+            exit.key = 12;
+            CExitEditor editor(exit, nullptr);
+            Child<QLineEdit>(&editor, "destEdit")->setText(c.dest);
+            Child<QLineEdit>(&editor, "keyEdit")->setText(c.key);
+            MessageCapture messages;
+            editor.setResult(-1);
+            Click(&editor, "okButton");
+            const QString why = QString("%1 / %2").arg(c.dest, c.key);
+            QCOMPARE(messages.messages, *c.message ? QStringList{c.message} : QStringList());
+            QVERIFY2(editor.result() == (*c.message ? -1 : int(QDialog::Accepted)), qPrintable(why));
+            QVERIFY2(exit.toRoom == c.toRoom, qPrintable(why));
+            QVERIFY2(exit.key == c.storedKey, qPrintable(why));
+        }
+    }
+
+    void newExitKeyTakesNoKeyOrAKeyNumber()
+    {
+        struct Case {
+            const char* key;
+            const char* message;  // empty: both exits are made with the key
+            int stored;
+        };
+        const Case cases[] = {
+            {"-1", "", -1},
+            {"0", "", 0},
+            {"3010", "", 3010},
+            {"-2", "Enter a positive integer.", 0},
+            {"abc", "Enter a positive integer.", 0},
+        };
+        for (const Case& c : cases) {
+            Room a, b;
+            a.SetVnum(3001);
+            b.SetVnum(3002);
+            CNewExitDialog dialog(a, b, nullptr);
+            Child<QLineEdit>(&dialog, "keyEdit")->setText(c.key);
+            MessageCapture messages;
+            dialog.setResult(-1);
+            Click(&dialog, "okButton");
+            QCOMPARE(messages.messages, *c.message ? QStringList{c.message} : QStringList());
+            if (*c.message) {
+                QCOMPARE(dialog.result(), -1);
+                QVERIFY2(a.exits.empty() && b.exits.empty(), c.key);
+            } else {
+                QCOMPARE(dialog.result(), int(QDialog::Accepted));
+                QCOMPARE(a.exits.size(), size_t(1));
+                QCOMPARE(b.exits.size(), size_t(1));
+                QVERIFY2(a.exits[0].key == c.stored && b.exits[0].key == c.stored, c.key);
+            }
+        }
+    }
+
     void newExtraDescWithoutKeywordsIsDropped()
     {
         Room room = SampleRoom();
@@ -407,29 +481,17 @@ private slots:
         CRoomEditor editor(*room, nullptr);
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
-        for (QWidget* w : editor.findChildren<QWidget*>()) {
-            if (!w->isVisible() || (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w)))
-                continue;
-            if (qobject_cast<CFlagButton*>(w))
-                continue;  // a caption may list more names than any width shows
-            QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(w->objectName()));
-            QVERIFY2(editor.rect().contains(QRect(w->mapTo(&editor, QPoint(0, 0)), w->size())),
-                     qPrintable(w->objectName()));
-        }
+        QStringList cut = CutOffWidgets(editor);
+        // A flag button's caption may list more names than any width shows.
+        for (const CFlagButton* b : editor.findChildren<CFlagButton*>())
+            cut.removeAll(b->objectName());
+        QCOMPARE(cut, QStringList());
         const QStringList expected = {"vnumEdit", "nameEdit", "descEdit", "flagsButton", "terrainCombo",
             "mobLimitEdit", "riverCombo", "riverSpeedEdit", "teleFlagsButton", "teleRoomEdit", "teleTimeEdit",
             "teleDelayEdit", "exitsList", "descsList", "procsList", "okButton", "cancelButton", "nextButton",
             "prevButton"};
-        QStringList chain;
-        QWidget* w = Child<QWidget>(&editor, "vnumEdit");
-        do {
-            if (expected.contains(w->objectName()))
-                chain << w->objectName();
-            w = w->nextInFocusChain();
-        } while (w && w->objectName() != "vnumEdit");
-        QCOMPARE(chain, expected);
-        if (const QByteArray dir = qgetenv("QUORVANE_SCREENSHOTS"); !dir.isEmpty())
-            QVERIFY(editor.grab().save(QString::fromLocal8Bit(dir) + "/room-editor.png"));
+        QCOMPARE(TabOrder(editor, expected), expected);
+        SaveScreenshot(editor, "room-editor.png");
     }
 };
 

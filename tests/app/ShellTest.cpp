@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QtTest>
 
@@ -25,6 +26,7 @@ class ShellTest : public QObject {
 private slots:
     void importIsEnabledOnlyInSuperUserMode();
     void importMakesAnUntitledArea();
+    void importSendsItsProblemsToTheProblemsPane();
     void documentTypesKeepTheirOrder();
     void openingByNameChoosesTheTypeAndActivatesAnOpenFile();
     void readingProblemsAreShownWithTheFileName();
@@ -70,8 +72,7 @@ void ShellTest::importMakesAnUntitledArea()
 {
     TestShell::SetSuperUser(1);
     Editor ed;
-    if (!ed.app->m_pAreaTemplate)
-        QSKIP("the area document is not part of this build");
+    QVERIFY(ed.app->m_pAreaTemplate);
     ed.app->chooseImportPath = [] { return QStringLiteral(QUORVANE_FIXTURES "/merc/hollow.are"); };
     QVERIFY(ed.Frame()->OnCommand(ID_FILE_IMPORT));
     QCOMPARE(ed.Manager().Documents().size(), std::size_t(1));
@@ -82,11 +83,48 @@ void ShellTest::importMakesAnUntitledArea()
     QVERIFY(doc->AreaFile()->rooms.Count() > 0);
     // The import exists only in memory: closing it asks to save.
     QVERIFY(doc->IsModified());
-    // Save has no name to use: it asks for one.
+    // Save has no name to use: it asks for one, and a cancelled question saves nothing.
     ed.savePath.clear();
     ed.Activate(doc);
     ed.Frame()->OnCommand(ID_FILE_SAVE);
+    QCOMPARE(ed.saveNameAsked, 1);
     QVERIFY(doc->PathName().isEmpty());
+    QVERIFY(doc->IsModified());
+    // Given a name, Save writes there and the document takes it.
+    QTemporaryDir dir;
+    ed.savePath = dir.filePath("hollow.are");
+    ed.Frame()->OnCommand(ID_FILE_SAVE);
+    QCOMPARE(ed.saveNameAsked, 2);
+    QCOMPARE(QFileInfo(doc->PathName()).fileName(), QString("hollow.are"));
+    QVERIFY(!doc->IsModified());
+    QVERIFY(QFileInfo(ed.savePath).size() > 0);
+    // From then on Save uses that name without asking.
+    ed.Frame()->OnCommand(ID_FILE_SAVE);
+    QCOMPARE(ed.saveNameAsked, 2);
+    // What the import reported is listed under the imported file's name.
+    for (const QString& line : ed.Frame()->Problems()->Lines())
+        QVERIFY2(line.startsWith("hollow.are: "), qPrintable(line));
+    TestShell::SetSuperUser(QVariant());
+}
+
+void ShellTest::importSendsItsProblemsToTheProblemsPane()
+{
+    TestShell::SetSuperUser(1);
+    Editor ed;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("damaged-merc.are");
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#ROOMS\n#99999999999\nA room~\n~\n0 0 1\nS\n#4\nB room~\n~\n0 0 1\nS\n#0\n#$\n");
+    }
+    ed.app->chooseImportPath = [&path] { return path; };
+    QVERIFY(ed.Frame()->OnCommand(ID_FILE_IMPORT));
+    QCOMPARE(ed.Manager().Documents().size(), std::size_t(1));
+    QCOMPARE(ed.Manager().Documents().front()->AreaFile()->rooms.Count(), 1);
+    QCOMPARE(ed.Frame()->Problems()->Lines(),
+             QStringList{"damaged-merc.are: Room #99999999999 (line 2): the number is too large; the record is left out"});
+    QVERIFY(!ed.Frame()->Problems()->isHidden());
     TestShell::SetSuperUser(QVariant());
 }
 
@@ -98,14 +136,9 @@ void ShellTest::documentTypesKeepTheirOrder()
         names << t->NewName();
         exts << t->FilterExt();
     }
-    QStringList expected{"Rooms", "Objects", "Mobiles", "Shops", "Zones"};
-    QStringList expectedExts{".wld", ".obj", ".mob", ".shp", ".zon"};
-    if (ed.app->m_pAreaTemplate) {
-        expected.prepend("Area");
-        expectedExts.prepend(".are");
-    }
-    QCOMPARE(names, expected);
-    QCOMPARE(exts, expectedExts);
+    QCOMPARE(names, (QStringList{"Area", "Rooms", "Objects", "Mobiles", "Shops", "Zones"}));
+    QCOMPARE(exts, (QStringList{".are", ".wld", ".obj", ".mob", ".shp", ".zon"}));
+    QCOMPARE(ed.Manager().Types().front().get(), ed.app->m_pAreaTemplate);
     QVERIFY(ed.Manager().OpenFilter().contains("Quorvane Room Files (*.wld)"));
 
     // Unknown extensions open with the first type (the area); the match ignores case.
@@ -136,16 +169,16 @@ void ShellTest::openingByNameChoosesTheTypeAndActivatesAnOpenFile()
     QCOMPARE(ed.Manager().ActiveDocument(), rooms);
     QVERIFY(ed.Manager().RecentFiles().first().endsWith("midgaard-lane.zon"));
 
-    // A file that is no area but has an unknown name opens as an area when the type exists.
-    if (ed.app->m_pAreaTemplate) {
-        QTemporaryDir dir;
-        const QString txt = dir.filePath("x.txt");
-        QVERIFY(QFile::copy(Examples("midgaard-lane.are"), txt));
-        Document* area = ed.Open(txt);
-        QVERIFY(area);
-        QCOMPARE(area->Type(), ed.app->m_pAreaTemplate);
-        QVERIFY(area->AreaFile());
-    }
+    // A file of an unknown name opens as an area.
+    QTemporaryDir dir;
+    const QString txt = dir.filePath("x.txt");
+    QVERIFY(QFile::copy(Examples("midgaard-lane.are"), txt));
+    Document* area = ed.Open(txt);
+    QVERIFY(area);
+    QVERIFY(ed.app->m_pAreaTemplate);
+    QCOMPARE(area->Type(), ed.app->m_pAreaTemplate);
+    QVERIFY(area->AreaFile());
+    QCOMPARE(area->AreaFile()->rooms.Count(), 6);
 }
 
 void ShellTest::readingProblemsAreShownWithTheFileName()
@@ -304,9 +337,7 @@ void ShellTest::desktopRegistrationCoversEveryType()
     QVERIFY(mime.open(QIODevice::ReadOnly) && entry.open(QIODevice::ReadOnly));
     const QString xml = QString::fromUtf8(mime.readAll());
     const QString desktop = QString::fromUtf8(entry.readAll());
-    QStringList expected{".wld", ".obj", ".mob", ".shp", ".zon"};
-    if (ed.app->m_pAreaTemplate)
-        QCOMPARE(ed.Manager().Types().size(), std::size_t(6));
+    QCOMPARE(ed.Manager().Types().size(), std::size_t(6));
     for (const auto& t : ed.Manager().Types()) {
         QVERIFY2(xml.contains("<glob pattern=\"*" + t->FilterExt() + "\""), qPrintable(t->FilterExt()));
         QVERIFY2(xml.contains("<comment>" + t->ShellTypeName() + "</comment>"), qPrintable(t->ShellTypeName()));

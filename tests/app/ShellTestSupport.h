@@ -47,6 +47,7 @@ struct Editor {
     QStringList asked;  // titles of documents the save prompt was shown for
     QMessageBox::StandardButton answer = QMessageBox::Discard;
     QString savePath;
+    int saveNameAsked = 0;  // times the save-as path chooser was shown
 
     Editor()
     {
@@ -61,7 +62,10 @@ struct Editor {
             asked << d->Title();
             return answer;
         };
-        hooks.chooseSavePath = [this](Quorvane::Document*) { return savePath; };
+        hooks.chooseSavePath = [this](Quorvane::Document*) {
+            ++saveNameAsked;
+            return savePath;
+        };
         app->InitInstance({}, false);
     }
 

@@ -69,7 +69,8 @@ private slots:
         MessageCapture messages;
         editor.accept();
         QCOMPARE(messages.messages, QStringList{"Enter no more than 70 characters."});
-        QCOMPARE(QApplication::focusWidget() == Child<QLineEdit>(&editor, "tellBuyEdit") || !editor.isVisible(), true);
+        // The refused field takes the focus (the dialog's focus child, as it is not shown).
+        QCOMPARE(editor.focusWidget(), static_cast<QWidget*>(Child<QLineEdit>(&editor, "tellBuyEdit")));
         Child<QLineEdit>(&editor, "tellBuyEdit")->setText("%s Here's %d gold.");
         editor.accept();
         QCOMPARE(messages.messages.size(), 1);

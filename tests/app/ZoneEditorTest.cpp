@@ -430,25 +430,13 @@ private slots:
         CZoneEditor editor(*area.zones.Get(0), nullptr);
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
-        for (QWidget* w : editor.findChildren<QWidget*>()) {
-            if (!w->isVisible() || (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w)))
-                continue;
-            QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(w->objectName()));
-        }
+        QCOMPARE(CutOffWidgets(editor), QStringList());
         QVERIFY(editor.findChild<QMenuBar*>());
         const QStringList expected = {"vnumEdit", "nameEdit", "authorEdit", "itemTree", "lifespanEdit",
                                       "resetModeCombo", "topRoomEdit", "okButton", "cancelButton"};
-        QStringList chain;
-        QWidget* w = Child<QWidget>(&editor, "vnumEdit");
-        do {
-            if (expected.contains(w->objectName()))
-                chain << w->objectName();
-            w = w->nextInFocusChain();
-        } while (w && w->objectName() != "vnumEdit");
-        QCOMPARE(chain, expected);
+        QCOMPARE(TabOrder(editor, expected), expected);
         editor.Tree()->setCurrentItem(editor.Tree()->topLevelItem(2));
-        if (const QByteArray dir = qgetenv("QUORVANE_SCREENSHOTS"); !dir.isEmpty())
-            QVERIFY(editor.grab().save(QString::fromLocal8Bit(dir) + "/zone-editor.png"));
+        SaveScreenshot(editor, "zone-editor.png");
     }
 };
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "CliTestSupport.h"
 #include "cli/Cli.h"
 
 namespace {
@@ -77,27 +78,31 @@ TEST(CheckCommandTest, RunsOnTheExampleArea)
     EXPECT_EQ(r.out.find('\r'), std::string::npos);
 }
 
+TEST(CheckCommandTest, ReadingProblemsGoToStandardErrorAndTheCheckStillRuns)
+{
+    // The damaged object is reported with the file's name on standard error; the findings about
+    // what could be read stay on standard output, so that a script can keep the two apart.
+    const std::string damaged = Fixtures + "../records/damaged.are";
+    const Result r = Check({damaged});
+    EXPECT_EQ(r.rc, 0);
+    EXPECT_EQ(r.err.rfind(damaged + ": Object #101 (line 11): damaged record", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find("Checking"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.rfind("Checking Rooms:\n", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.find(damaged), std::string::npos) << r.out;
+}
+
 TEST(CheckCommandTest, ArgumentAndFileErrors)
 {
-    struct Case {
-        std::vector<std::string> args;
-        int rc;
-        const char* message;
-    } cases[] = {
-        {{}, 2, "no area file"},
-        {{"--verbose"}, 2, "no area file"},
-        {{Fixtures + "keep.are", Fixtures + "keep.are"}, 2, "one area file at a time"},
-        {{"-v", Fixtures + "keep.are"}, 2, "unknown option '-v'"},
-        {{Fixtures + "annex.wld"}, 2, "stand-alone record file"},
-        {{Fixtures + "missing.are"}, 1, "cannot open"},
-        {{Fixtures}, 1, "cannot open"},
-    };
-    for (const Case& c : cases) {
-        const Result r = Check(c.args);
-        EXPECT_EQ(r.rc, c.rc) << r.err;
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        EXPECT_EQ(r.out, "");
-    }
+    const std::string keep = Fixtures + "keep.are";
+    CliTest::ExpectRefusals({
+        {{"check"}, 2, "no area file"},
+        {{"check", "--verbose"}, 2, "no area file"},
+        {{"check", keep, keep}, 2, "one area file at a time"},
+        {{"check", "-v", keep}, 2, "unknown option '-v'"},
+        {{"check", Fixtures + "annex.wld"}, 2, "stand-alone record file"},
+        {{"check", Fixtures + "missing.are"}, 1, "cannot open '" + Fixtures + "missing.are'"},
+        {{"check", Fixtures}, 1, "cannot open '" + Fixtures + "'"},
+    });
 }
 
 } // namespace

@@ -8,11 +8,13 @@
 #include <unistd.h>
 #endif
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "CliTestSupport.h"
 #include "Diku/AtomicSave.h"
 #include "cli/Cli.h"
 #include "cli/WorldInputs.h"
@@ -37,14 +39,6 @@ void WriteAll(const fs::path& p, const std::string& text)
 {
     std::ofstream out(p, std::ios::binary);
     out << text;
-}
-
-int CountLines(const std::string& text)
-{
-    int n = 0;
-    for (char c : text)
-        n += c == '\n';
-    return n;
 }
 
 int CountHeads(const std::string& text)
@@ -101,24 +95,17 @@ protected:
 
 TEST(ConvertUsage, BadArgumentsExitTwoWithOneLine)
 {
-    const std::vector<Quorvane::Args> cases = {
-        {"convert"},
-        {"convert", "a.wld"},
-        {"convert", "-o", "out.are"},
-        {"convert", "a.wld", "-o"},
-        {"convert", "a.wld", "-o", "x.are", "-o", "y.are"},
-        {"convert", "--bogus", "a.wld", "-o", "x.are"},
-        {"info"},
-        {"info", "--bogus", "a.wld"},
-    };
-    for (const auto& args : cases) {
-        SCOPED_TRACE(::testing::PrintToString(args));
-        const CliRun r = Cli(args);
-        EXPECT_EQ(r.rc, Quorvane::ExitUsage);
-        EXPECT_EQ(CountLines(r.err), 1) << r.err;
-        EXPECT_THAT(r.err, HasSubstr("quorvane-cli " + args[0] + ": "));
-        EXPECT_EQ(r.out, "");
-    }
+    const std::string convertUsage = "(usage: quorvane-cli convert ", infoUsage = "(usage: quorvane-cli info ";
+    CliTest::ExpectRefusals({
+        {{"convert"}, Quorvane::ExitUsage, convertUsage},
+        {{"convert", "a.wld"}, Quorvane::ExitUsage, convertUsage},
+        {{"convert", "-o", "out.are"}, Quorvane::ExitUsage, convertUsage},
+        {{"convert", "a.wld", "-o"}, Quorvane::ExitUsage, convertUsage},
+        {{"convert", "a.wld", "-o", "x.are", "-o", "y.are"}, Quorvane::ExitUsage, convertUsage},
+        {{"convert", "--bogus", "a.wld", "-o", "x.are"}, Quorvane::ExitUsage, convertUsage},
+        {{"info"}, Quorvane::ExitUsage, "no input files " + infoUsage},
+        {{"info", "--bogus", "a.wld"}, Quorvane::ExitUsage, "unknown option '--bogus' " + infoUsage},
+    });
 }
 
 TEST_F(CliFiles, MissingOrUnreadableInputExitsOneNamingItAndWritesNothing)
@@ -244,15 +231,23 @@ TEST_F(CliFiles, FailedWriteExitsOneAndKeepsTheOldFile)
     EXPECT_EQ(ReadAll(P("kept.are")), old);
 
 #if !defined(_WIN32)
-    if (::geteuid() != 0) {
-        fs::create_directories(P("locked"));
-        WriteAll(P("locked/out.wld"), old);
-        fs::permissions(P("locked"), fs::perms::owner_read | fs::perms::owner_exec);
-        r = Cli({"convert", P("rooms.wld"), "-o", P("locked/out.wld")});
-        EXPECT_EQ(r.rc, Quorvane::ExitFileError);
-        EXPECT_EQ(ReadAll(P("locked/out.wld")), old);
-        fs::permissions(P("locked"), fs::perms::owner_all);
-    }
+    // The disk fills up while the new text is written. A file-size limit of zero makes every write
+    // fail with EFBIG for any user, the superuser included, where a locked folder would not.
+    WriteAll(P("full.wld"), old);
+    // Standard error goes to a pipe, which the limit does not touch.
+    const std::string command = "sh -c \"trap '' XFSZ; ulimit -f 0; exec '" + std::string(QUORVANE_CLI) +
+                                "' convert '" + P("rooms.wld") + "' -o '" + P("full.wld") + "'\" 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string err;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        err += buffer;
+    const int status = ::pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), Quorvane::ExitFileError);
+    EXPECT_EQ(err, "quorvane-cli convert: cannot write '" + P("full.wld") + "'\n");
+    EXPECT_EQ(ReadAll(P("full.wld")), old);
 #endif
 }
 

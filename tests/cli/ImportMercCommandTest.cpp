@@ -12,6 +12,7 @@
 
 #include "Diku/AreFile.h"
 #include "Diku/Diagnostics.h"
+#include "CliTestSupport.h"
 #include "cli/Cli.h"
 
 namespace fs = std::filesystem;
@@ -92,39 +93,27 @@ TEST_F(ImportMercCommand, WritesOneKindToAStandAloneFile)
 
 TEST_F(ImportMercCommand, FileErrorsExitOneAndNameTheFile)
 {
-    const std::string missing = File("missing.are");
-    CliRun run = ImportMerc({missing, "-o", File("out.are")});
-    EXPECT_EQ(run.rc, 1);
-    EXPECT_EQ(run.err, "quorvane-cli import-merc: cannot open '" + missing + "'\n");
-    EXPECT_FALSE(fs::exists(File("out.are")));
-
-    run = ImportMerc({dir.string(), "-o", File("out.are")});
-    EXPECT_EQ(run.rc, 1);
-    EXPECT_THAT(run.err, HasSubstr("cannot open '" + dir.string() + "'"));
-    EXPECT_FALSE(fs::exists(File("out.are")));
-
+    const std::string out = File("out.are"), missing = File("missing.are");
+    CliTest::ExpectRefusals({
+        {{"import-merc", missing, "-o", out}, 1, "cannot open '" + missing + "'"},
+        {{"import-merc", dir.string(), "-o", out}, 1, "cannot open '" + dir.string() + "'"},
+    }, out);
     const std::string unwritable = File("no-such-dir/out.are");
-    run = ImportMerc({Hollow, "-o", unwritable});
-    EXPECT_EQ(run.rc, 1);
-    EXPECT_THAT(run.err, HasSubstr("cannot write '" + unwritable + "'"));
+    CliTest::ExpectRefusals({{{"import-merc", Hollow, "-o", unwritable}, 1, "cannot write '" + unwritable + "'"}},
+                            unwritable);
 }
 
 TEST_F(ImportMercCommand, UsageErrorsExitTwoAndWriteNothing)
 {
     const std::string out = File("out.are");
-    const Quorvane::Args cases[] = {
-        {},
-        {Hollow},
-        {"-o", out},
-        {Hollow, Hollow, "-o", out},
-        {Hollow, "-o"},
-        {Hollow, "-o", out, "-o", out},
-        {Hollow, "--base", "3", "-o", out},
-    };
-    for (const Quorvane::Args& args : cases) {
-        const CliRun run = ImportMerc(args);
-        EXPECT_EQ(run.rc, 2) << ::testing::PrintToString(args);
-        EXPECT_THAT(run.err, HasSubstr("usage: quorvane-cli import-merc <merc.are> -o <output>"));
-        EXPECT_FALSE(fs::exists(out));
-    }
+    const std::string usage = "usage: quorvane-cli import-merc <merc.are> -o <output>";
+    CliTest::ExpectRefusals({
+        {{"import-merc"}, 2, usage},
+        {{"import-merc", Hollow}, 2, usage},
+        {{"import-merc", "-o", out}, 2, usage},
+        {{"import-merc", Hollow, Hollow, "-o", out}, 2, usage},
+        {{"import-merc", Hollow, "-o"}, 2, usage},
+        {{"import-merc", Hollow, "-o", out, "-o", out}, 2, usage},
+        {{"import-merc", Hollow, "--base", "3", "-o", out}, 2, usage},
+    }, out);
 }

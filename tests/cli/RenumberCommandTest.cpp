@@ -11,6 +11,7 @@
 
 #include "Diku/AreFile.h"
 #include "Diku/Diagnostics.h"
+#include "CliTestSupport.h"
 #include "cli/Cli.h"
 
 namespace fs = std::filesystem;
@@ -162,13 +163,10 @@ TEST_F(RenumberCommand, StandAloneFilesRenumberTheirOwnKind)
 TEST_F(RenumberCommand, BaseOutsideTheRangeIsRefusedAndNothingWritten)
 {
     const std::string out = File("out.are");
-    for (const std::string base : {"0", "60001", "-3", "abc", "", "3000x", "99999999999999"}) {
-        const CliRun run = Renumber({input, "--base", base, "-o", out});
-        EXPECT_EQ(run.rc, 2) << base;
-        EXPECT_THAT(run.err, HasSubstr("from 1 to 60000")) << base;
-        EXPECT_EQ(run.out, "") << base;
-        EXPECT_FALSE(fs::exists(out)) << base;
-    }
+    std::vector<CliTest::Refusal> refused;
+    for (const std::string base : {"0", "60001", "-3", "abc", "", "3000x", "99999999999999"})
+        refused.push_back({{"renumber", input, "--base", base, "-o", out}, 2, "from 1 to 60000"});
+    CliTest::ExpectRefusals(refused, out);
     EXPECT_EQ(Renumber({input, "--base", "60000", "-o", out}).rc, 0);
 }
 
@@ -176,23 +174,14 @@ TEST_F(RenumberCommand, FileAndUsageErrors)
 {
     const std::string out = File("out.are");
     const std::string missing = File("missing.are");
-    CliRun run = Renumber({missing, "--base", "10", "-o", out});
-    EXPECT_EQ(run.rc, 1);
-    EXPECT_EQ(run.err, "quorvane-cli renumber: cannot open '" + missing + "'\n");
-    EXPECT_FALSE(fs::exists(out));
-
-    const Quorvane::Args usage[] = {
-        {input, "-o", out},
-        {input, "--base", "10"},
-        {"--base", "10", "-o", out},
-        {input, input, "--base", "10", "-o", out},
-        {input, "--base"},
-        {input, "--base", "10", "--no-things", "-o", out},
-    };
-    for (const Quorvane::Args& args : usage) {
-        run = Renumber(args);
-        EXPECT_EQ(run.rc, 2) << ::testing::PrintToString(args);
-        EXPECT_THAT(run.err, HasSubstr("usage: quorvane-cli renumber <input> --base N"));
-        EXPECT_FALSE(fs::exists(out));
-    }
+    const std::string usage = "usage: quorvane-cli renumber <input> --base N";
+    CliTest::ExpectRefusals({
+        {{"renumber", missing, "--base", "10", "-o", out}, 1, "cannot open '" + missing + "'"},
+        {{"renumber", input, "-o", out}, 2, usage},
+        {{"renumber", input, "--base", "10"}, 2, usage},
+        {{"renumber", "--base", "10", "-o", out}, 2, usage},
+        {{"renumber", input, input, "--base", "10", "-o", out}, 2, usage},
+        {{"renumber", input, "--base"}, 2, usage},
+        {{"renumber", input, "--base", "10", "--no-things", "-o", out}, 2, usage},
+    }, out);
 }

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "CliTestSupport.h"
 #include "cli/Cli.h"
 #include "cli/ConsoleOutput.h"
 
@@ -138,23 +139,13 @@ TEST(SimCommandTest, NoCommandLineStopsTheSimulator)
 
 TEST(SimCommandTest, ArgumentAndFileErrors)
 {
-    struct Case {
-        std::vector<std::string> args;
-        int rc;
-        const char* message;
-    } cases[] = {
-        {{}, 2, "quorvane-cli sim: no input files"},
-        {{"--echo"}, 2, "quorvane-cli sim: no input files"},
-        {{"--loud", Keep}, 2, "quorvane-cli sim: unknown option '--loud'"},
-        {{Keep, Fixtures + "missing.are"}, 1, "quorvane-cli sim: cannot open '"},
-        {{Fixtures}, 1, "quorvane-cli sim: cannot open '"},
-    };
-    for (const Case& c : cases) {
-        const Result r = Sim(c.args, "look\n");
-        EXPECT_EQ(r.rc, c.rc) << r.err;
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        EXPECT_EQ(r.out, "");
-    }
+    CliTest::ExpectRefusals({
+        {{"sim"}, 2, "no input files"},
+        {{"sim", "--echo"}, 2, "no input files"},
+        {{"sim", "--loud", Keep}, 2, "unknown option '--loud'"},
+        {{"sim", Keep, Fixtures + "missing.are"}, 1, "cannot open '" + Fixtures + "missing.are'"},
+        {{"sim", Fixtures}, 1, "cannot open '"},
+    });
 }
 
 TEST(SimCommandTest, ReadingProblemsGoToStandardErrorWithTheFileName)

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -163,6 +164,7 @@ TEST(MercCorpus, RenumberingKeepsEveryReferenceOnItsRecord)
     const char* root = std::getenv("QUORVANE_CORPUS");
     if (!root || !*root)
         GTEST_SKIP() << "QUORVANE_CORPUS is not set";
+    std::unordered_map<char, int> totals;
     for (const auto& entry : fs::directory_iterator(fs::path(root) / "merc")) {
         SCOPED_TRACE(entry.path().filename().string());
         Diku::AreFile area;
@@ -200,18 +202,33 @@ TEST(MercCorpus, RenumberingKeepsEveryReferenceOnItsRecord)
             for (const Diku::Exit& exit : area.rooms.Get(i)->exits)
                 EXPECT_EQ(exit.toRoom, expected(roomAt, area.rooms, exitTargets[e++]));
         }
+        // Which record kind each of arguments 1 to 3 names, per reset letter.
+        struct Named {
+            const std::unordered_map<int, int>* at;
+            const Diku::DikuFileBase* file;
+        };
+        const Named none{nullptr, nullptr}, mobile{&mobileAt, &area.mobiles}, object{&objectAt, &area.objects},
+            room{&roomAt, &area.rooms};
+        const std::unordered_map<char, std::array<Named, 3>> named = {
+            {'M', {mobile, none, room}}, {'C', {mobile, none, none}},   {'O', {object, none, room}},
+            {'G', {object, none, none}}, {'E', {object, none, none}},   {'L', {object, none, none}},
+            {'P', {object, none, object}}, {'X', {object, room, none}}, {'D', {room, none, none}},
+            {'T', {room, none, none}},
+        };
         for (std::size_t k = 0; k < items.size(); ++k) {
             const Diku::ZoneItem& before = items[k];
             const Diku::ZoneItem& after = area.zones.Get(0)->items[k];
-            if (before.letter == 'M') {
-                EXPECT_EQ(after.args[1], expected(mobileAt, area.mobiles, before.args[1]));
-                EXPECT_EQ(after.args[3], expected(roomAt, area.rooms, before.args[3]));
-            } else if (before.letter == 'O') {
-                EXPECT_EQ(after.args[1], expected(objectAt, area.objects, before.args[1]));
-                EXPECT_EQ(after.args[3], expected(roomAt, area.rooms, before.args[3]));
-            } else if (before.letter == 'D') {
-                EXPECT_EQ(after.args[1], expected(roomAt, area.rooms, before.args[1]));
+            SCOPED_TRACE(before.Text());
+            const auto it = named.find(before.letter);
+            for (std::size_t a = 0; a < 3; ++a) {
+                const Named n = it == named.end() ? none : it->second[a];
+                const int old = before.args[a + 1];
+                EXPECT_EQ(after.args[a + 1], n.at ? expected(*n.at, *n.file, old) : old) << "argument " << a + 1;
             }
+            ++totals[before.letter];
         }
     }
+    // The corpus holds twirl resets (Merc 'R', kept as 'T'): the check must have met each kind.
+    for (char letter : {'M', 'O', 'D', 'T'})
+        EXPECT_GT(totals[letter], 0) << "no '" << letter << "' reset in the corpus";
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "Diku/Diku.h"
 #include "Diku/MercImporter.h"
@@ -415,10 +417,19 @@ TEST(MercImport, SpecialsAttachToTheFirstMobileOfTheNumber)
 TEST(MercImport, MobilePrograms)
 {
     AreFile area;
-    ImportText(area, "#MOBILES\n" + MercMobile(20, "2", "0") +
-                         ">greet_prog 100~\nsay Hello.~\n>speech_prog hi~\nsay Hi.~\n|\n" + MercMobile(21, "2", "0") +
-                         "#0\n#$\n");
-    EXPECT_EQ(area.mobiles.Count(), 2);
+    EXPECT_EQ(ImportText(area, "#MOBILES\n" + MercMobile(20, "2", "0") +
+                                   ">greet_prog 100~\nsay Hello.~\n>speech_prog hi~\nsay Hi.~\n|\n" +
+                                   MercMobile(21, "2", "0") + "#0\n#$\n"),
+              "");
+    // The programs have no place in a native mobile: they are passed over, and neither they nor
+    // the mobile after them are harmed.
+    AreFile plain;
+    ImportText(plain, "#MOBILES\n" + MercMobile(20, "2", "0") + MercMobile(21, "2", "0") + "#0\n#$\n");
+    ASSERT_EQ(area.mobiles.Count(), 2);
+    ASSERT_EQ(plain.mobiles.Count(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(DikuTest::Written(*area.mobiles.Get(i)), DikuTest::Written(*plain.mobiles.Get(i))) << i;
+    EXPECT_EQ(area.mobiles.Get(1)->GetVnum(), 21);
 }
 
 // Damaged and cut-short input: nothing crashes, what could be read is kept, later records and
@@ -474,14 +485,38 @@ TEST(MercImport, DamagedInputIsReportedAndReadingResumes)
     }
 }
 
-TEST(MercImport, CutAtEveryPositionNeverFails)
+TEST(MercImport, CutAtEveryPositionKeepsWhatCameBeforeAndSavesStably)
 {
-    // Every prefix of the fixture is a truncated file; each must import without harm.
+    // Every prefix of the fixture is a truncated file; each must import without harm, keep the
+    // records that ended before the cut (their specials and resets may come later in the file),
+    // and save to a native area that reads back to the same text.
     std::string text;
     ASSERT_TRUE(TextReader::ReadFile(MercFixture("hollow.are"), text));
+    AreFile whole;
+    ImportText(whole, text);
+    auto files = [](AreFile& a) {
+        return std::vector<DikuFileBase*>{&a.rooms, &a.mobiles, &a.objects, &a.shops};
+    };
     for (std::size_t n = 0; n <= text.size(); ++n) {
+        SCOPED_TRACE("cut at " + std::to_string(n));
         AreFile area;
         ImportText(area, text.substr(0, n));
-        ASSERT_LE(area.rooms.Count(), 3);
+        const auto cut = files(area), full = files(whole);
+        for (std::size_t k = 0; k < cut.size(); ++k) {
+            // Only the record the cut went through may carry a number the whole file lacks.
+            ASSERT_LE(cut[k]->Count(), full[k]->Count());
+            int unknown = 0;
+            for (int i = 0; i < cut[k]->Count(); ++i)
+                unknown += full[k]->FindVnum(cut[k]->At(i)->GetVnum()) == nullptr;
+            ASSERT_LE(unknown, 1) << cut[k]->KindName();
+        }
+        std::ostringstream once, twice;
+        area.WriteArea(once);
+        AreFile again;
+        DiagnosticCapture capture;
+        TextReader in(once.str());
+        again.ReadArea(in);
+        again.WriteArea(twice);
+        ASSERT_EQ(twice.str(), once.str());
     }
 }

@@ -95,9 +95,7 @@ TEST(MobileFormat, ANewMobileWritesAndReadsBack)
     Mobile m;
     const std::string text = DikuTest::Written(m);
     EXPECT_EQ(text, "#0\nunnamed~\naction~\nview~\ndescription~\n0 0 0 A 0\n1 20 20 1d4 1d3\n0 0\n7 7 0\n");
-    DikuTest::Recorder rec(&m);
-    m = MobileFrom(text);
-    EXPECT_TRUE(rec.notes.empty());
+    EXPECT_EQ(DikuTest::Written(MobileFrom(text)), text);
 }
 
 TEST(MobileFormat, TypeLettersDecideTheSpeedField)

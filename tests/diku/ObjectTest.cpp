@@ -47,11 +47,10 @@ TEST(ObjectFormat, EveryFieldAndItemReadsBackAsWritten)
               "#3010\nsword long~\na long sword~\nA long sword lies here.\n~\n~\n5 2147483649 8193 4\n1 -2 3 4\n"
               "12 500 -1\nA\n18 2\nA\n1 -1\nE\nblade~\nSharp.\n~\nP\nsword_proc\nL\n20\n");
     Thing back = ThingFrom(text);
-    t.affects.erase(t.affects.begin() + 1);
-    t.extraDescs.pop_back();
-    DikuTest::Recorder rec(&back);
-    back = t;
-    EXPECT_TRUE(rec.notes.empty()) << "read back differs, hint " << rec.notes[0].hint;
+    EXPECT_EQ(DikuTest::Written(back), text);
+    // The empty affect and the extra description nobody can look at were left out of the text.
+    EXPECT_EQ(back.affects, (std::vector<ThingAffect>{{18, 2}, {1, -1}}));
+    EXPECT_EQ(back.extraDescs, std::vector<ExtraDesc>{ExtraDesc("blade", "Sharp.\r\n")});
 }
 
 TEST(ObjectFormat, ALevelItemIsOptional)

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
+
 #include "TestSupport.h"
 
 using namespace Diku;
@@ -217,32 +220,95 @@ TEST(RoundTrip, NonCanonicalInputSettlesAfterOneSave)
     EXPECT_EQ(Vnums(first), (std::vector<int>{3001, 3002, 3003}));
 }
 
-TEST(HostileInput, EveryCutOfEveryFixtureReadsWithoutFault)
+namespace {
+
+// A file cut short keeps every record that ended before the cut exactly as the whole file has
+// it; only the record the cut went through may differ (its number too, and then it sorts
+// elsewhere).
+void ExpectTheRecordsBeforeTheCut(const DikuFileBase& cut, const DikuFileBase& whole)
 {
-    // Cutting a file anywhere must never crash, hang or read past the text; run under the
-    // sanitizer build to check the last part.
+    ASSERT_LE(cut.Count(), whole.Count());
+    std::map<int, std::string> texts;
+    for (int i = 0; i < whole.Count(); ++i)
+        texts.emplace(whole.At(i)->GetVnum(), DikuTest::Written(*whole.At(i)));
+    int differing = 0;
+    for (int i = 0; i < cut.Count(); ++i) {
+        const auto it = texts.find(cut.At(i)->GetVnum());
+        differing += it == texts.end() || it->second != DikuTest::Written(*cut.At(i));
+    }
+    EXPECT_LE(differing, 1);
+}
+
+std::vector<DikuFileBase*> FilesOf(AreFile& area)
+{
+    return {&area.rooms, &area.mobiles, &area.objects, &area.shops, &area.zones};
+}
+
+std::string WrittenArea(const AreFile& area)
+{
+    std::ostringstream out;
+    area.WriteArea(out);
+    return out.str();
+}
+
+} // namespace
+
+TEST(HostileInput, EveryCutOfEveryFixtureReadsWhatItHoldsAndSavesStably)
+{
+    // Cutting a file anywhere must never crash, hang or read past the text (the sanitizer build
+    // checks the last part); what was read before the cut stays, and the first save settles it.
     for (const char* name : {"small.are", "damaged.are"}) {
+        SCOPED_TRACE(name);
         const std::string whole = TextReader::Normalize(DikuTest::ReadBytes(DikuTest::Fixture(name)));
+        DiagnosticCapture capture;
+        AreFile full;
+        TextReader fullIn(whole);
+        full.ReadArea(fullIn);
         for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
-            DiagnosticCapture capture;
+            SCOPED_TRACE("cut at " + std::to_string(cut));
             AreFile area;
             TextReader in(whole.substr(0, cut));
             area.ReadArea(in);
-            std::ostringstream out;
-            area.WriteArea(out);
+            const std::vector<DikuFileBase*> cutFiles = FilesOf(area), wholeFiles = FilesOf(full);
+            for (std::size_t k = 0; k < cutFiles.size(); ++k)
+                ExpectTheRecordsBeforeTheCut(*cutFiles[k], *wholeFiles[k]);
+            const std::string once = WrittenArea(area);
+            AreFile again;
+            TextReader againIn(once);
+            again.ReadArea(againIn);
+            ASSERT_EQ(WrittenArea(again), once);
         }
     }
     for (const char* name : {"small.wld", "small.mob", "small.obj", "small.shp", "small.zon"}) {
+        SCOPED_TRACE(name);
         const std::string whole = DikuTest::ReadBytes(DikuTest::Fixture(name));
+        const std::string ext = std::string(name).substr(6);
+        DiagnosticCapture capture;
+        AreFile full;
+        const std::vector<DikuFileBase*> wholeFiles = FilesOf(full);
+        // The kind the file holds, as the extension says, in the area's file order.
+        const std::size_t own = ext == "wld" ? 0 : ext == "mob" ? 1 : ext == "obj" ? 2 : ext == "shp" ? 3 : 4;
+        TextReader fullIn(TextReader::Normalize(whole));
+        wholeFiles[own]->ReadRecords(fullIn);
+        ASSERT_GT(wholeFiles[own]->Count(), 0);
         for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
-            DiagnosticCapture capture;
+            SCOPED_TRACE("cut at " + std::to_string(cut));
             AreFile area;
-            for (DikuFileBase* f : {static_cast<DikuFileBase*>(&area.rooms), static_cast<DikuFileBase*>(&area.mobiles),
-                                    static_cast<DikuFileBase*>(&area.objects), static_cast<DikuFileBase*>(&area.shops),
-                                    static_cast<DikuFileBase*>(&area.zones)}) {
+            const std::vector<DikuFileBase*> files = FilesOf(area);
+            // Read as every kind: a file opened with the wrong extension must be harmless too.
+            for (DikuFileBase* f : files) {
                 TextReader in(whole.substr(0, cut));
                 f->ReadRecords(in);
             }
+            ExpectTheRecordsBeforeTheCut(*files[own], *wholeFiles[own]);
+            std::ostringstream once;
+            files[own]->WriteRecords(once);
+            AreFile again;
+            TextReader againIn(once.str());
+            FilesOf(again)[own]->ReadRecords(againIn);
+            std::ostringstream twice;
+            FilesOf(again)[own]->WriteRecords(twice);
+            ASSERT_EQ(twice.str(), once.str());
         }
     }
 }

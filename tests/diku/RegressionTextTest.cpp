@@ -106,7 +106,17 @@ TEST(RegressionText, ATextLineThatLooksLikeARecordHeadStaysInTheText)
     EXPECT_EQ(Written("#8\r\n"), " #8\n~\n");
     EXPECT_EQ(ReadBack(" #8\n~\n"), " #8\r\n");
     EXPECT_EQ(Written("a\r\n#3001 \r\nb"), "a\n #3001 \nb~\n");
+    EXPECT_EQ(Written("a\r\n#3001\t\r\nb"), "a\n #3001\t\nb~\n");
     // Only whole head lines: the last line carries the tilde, and other "#" lines are text.
     EXPECT_EQ(Written("#8"), "#8~\n");
     EXPECT_EQ(Written("#8a\r\n# 8\r\n"), "#8a\n# 8\n~\n");
+}
+
+TEST(RegressionText, AHeadLineEndingInATabStopsATextThatLostItsTilde)
+{
+    // Editors that pad with tabs leave "#3002<tab>"; it is still the next record's head.
+    std::string problems;
+    const std::string saved = SaveRooms("#3001\nA~\nno tilde here\n#3002\t\nB~\n~\n0 0 0\nS\n$~\n", &problems);
+    EXPECT_NE(problems, "");
+    EXPECT_NE(saved.find("#3002\nB~\n"), std::string::npos) << saved;
 }

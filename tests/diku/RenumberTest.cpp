@@ -154,7 +154,7 @@ TEST_F(RenumberArea, RewritesEveryReferenceIntoTheArea)
     EXPECT_EQ(ItemArgs(7), (std::array<int, 4>{0, 3000, 3, 0}));
     EXPECT_EQ(ItemArgs(8), (std::array<int, 4>{0, 3002, 3001, 0}));
     EXPECT_EQ(ItemArgs(9), (std::array<int, 4>{0, 3001, 1, 2}));
-    EXPECT_EQ(ItemArgs(10), (std::array<int, 4>{0, 105, 4, 0}));
+    EXPECT_EQ(ItemArgs(10), (std::array<int, 4>{0, 3001, 4, 0}));
     EXPECT_EQ(ItemArgs(11), (std::array<int, 4>{100, 105, 200, 700}));
 }
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <locale>
+#include <sstream>
+#include <string>
 
 #include "TestSupport.h"
 
@@ -30,10 +33,7 @@ TEST(ShopFormat, ANewShopWritesItsDefaultsAndReadsBackWithoutAName)
                     "0\n0\n0\n0\n0\n8\n20\n0\n0\n");
     Shop back = ShopFrom(text);
     EXPECT_EQ(back.GetName(), "");
-    back.SetName(shop.GetName());
-    DikuTest::Recorder rec(&back);
-    back = shop;
-    EXPECT_TRUE(rec.notes.empty());
+    EXPECT_EQ(DikuTest::Written(back), text);
 }
 
 TEST(ShopFormat, FactorsAreWrittenWithSixSignificantDigits)
@@ -56,18 +56,58 @@ TEST(ShopFormat, FactorsAreWrittenWithSixSignificantDigits)
     }
 }
 
-TEST(ShopFormat, FactorsReadTheSameUnderADecimalCommaLocale)
+namespace {
+
+// A decimal comma, as many desktops write numbers. Built here so that the test does not depend
+// on which locales the machine has installed.
+struct DecimalComma : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+};
+
+// Makes the decimal-comma locale the global one for the scope (every new stream takes it), and
+// the C library's too where the machine has such a locale.
+class DecimalCommaScope {
+public:
+    DecimalCommaScope()
+        : oldGlobal(std::locale::global(std::locale(std::locale::classic(), new DecimalComma))),
+          oldC(std::setlocale(LC_NUMERIC, nullptr))
+    {
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
+            if (std::setlocale(LC_NUMERIC, name))
+                break;
+    }
+    ~DecimalCommaScope()
+    {
+        std::setlocale(LC_NUMERIC, oldC.c_str());
+        std::locale::global(oldGlobal);
+    }
+
+private:
+    std::locale oldGlobal;
+    std::string oldC;
+};
+
+} // namespace
+
+TEST(ShopFormat, FactorsReadAndWriteTheSameUnderADecimalCommaLocale)
 {
-    // A desktop toolkit may switch the C locale to the user's; files must not change meaning.
-    const std::string old = std::setlocale(LC_NUMERIC, nullptr);
-    // Where no such locale is installed this still checks the reading under the C locale.
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
-        if (std::setlocale(LC_NUMERIC, name))
-            break;
-    Shop s = ShopFrom("#1\n0\n0\n0\n0\n0\n1.5\n.25\n0\n0\n0\n0\n0\na~\nb~\nc~\nd~\ne~\nf~\ng~\n0\n0\n0\n0\n0\n8\n20\n0\n0\n");
-    std::setlocale(LC_NUMERIC, old.c_str());
+    // A desktop toolkit may switch the locale to the user's; files must not change meaning.
+    const std::string text =
+        "#1234\n0\n0\n0\n0\n0\n1.5\n.25\n0\n0\n0\n0\n0\na~\nb~\nc~\nd~\ne~\nf~\ng~\n0\n0\n3001\n0\n4500\n8\n20\n0\n0\n";
+    DecimalCommaScope comma;
+    std::ostringstream probe;
+    probe << 1234.5;
+    ASSERT_EQ(probe.str(), "1234,5") << "the scope must really switch the stream locale";
+
+    Shop s = ShopFrom(text);
     EXPECT_DOUBLE_EQ(s.buyProfit, 1.5);
     EXPECT_DOUBLE_EQ(s.sellProfit, 0.25);
+    EXPECT_EQ(s.keeper, 3001);
+    EXPECT_EQ(s.room, 4500);
+    // Written through a stream that carries the comma locale: still points.
+    std::string expected = text;
+    expected.replace(expected.find("\n.25\n"), 5, "\n0.25\n");
+    EXPECT_EQ(DikuTest::Written(s), expected);
 }
 
 TEST(ShopFormat, HeadLineTrades5AndMarkers)
@@ -106,4 +146,38 @@ TEST(ShopCopies, AssignmentHintsAndTheUnreportedPartner)
     ASSERT_EQ(rec.notes.size(), 1u);
     EXPECT_EQ(rec.notes[0].hint, ShopHintHours | ShopHintTrades | ShopHintSellProfit);
     EXPECT_EQ(a.withWho, 9);
+}
+
+TEST(ShopFormat, EveryFieldKeepsItsPlaceInTheFile)
+{
+    // Each value in the fixture differs from the others, above all the paired ones (open and
+    // close hours, keeper and room, the two factors, the messages), so a writer or reader that
+    // swaps two of them is seen.
+    const std::string path = DikuTest::Fixture("every-field-differs.shp");
+    DikuFile<Shop> file;
+    ASSERT_EQ(file.Load(path), 0);
+    ASSERT_EQ(file.Count(), 1);
+    const Shop& s = *file.Get(0);
+    EXPECT_EQ(s.GetVnum(), 3000);
+    EXPECT_EQ(s.producing, (std::array<int, 5>{3010, 3011, 3012, 3013, 3014}));
+    EXPECT_DOUBLE_EQ(s.buyProfit, 1.5);
+    EXPECT_DOUBLE_EQ(s.sellProfit, 0.75);
+    std::array<int, 5> trades{};
+    for (std::size_t i = 0; i < trades.size(); ++i)
+        trades[i] = s.trades[i].Value();
+    EXPECT_EQ(trades, (std::array<int, 5>{5, 9, 13, 15, 17}));
+    EXPECT_EQ(s.keeperNoItem, "%s No such thing here.");
+    EXPECT_EQ(s.sellerNoItem, "%s Out of stock.");
+    EXPECT_EQ(s.wrongType, "%s Not that kind.");
+    EXPECT_EQ(s.sellerBroke, "%s I cannot pay.");
+    EXPECT_EQ(s.keeperBroke, "%s You cannot pay.");
+    EXPECT_EQ(s.tellBuy, "%s Take %d coins.");
+    EXPECT_EQ(s.tellSell, "%s Give me %d coins.");
+    EXPECT_EQ(s.ifBroke, 1);
+    EXPECT_EQ(s.ifAttacked, 2);
+    EXPECT_EQ(s.keeper, 3005);
+    EXPECT_EQ(s.withWho, 6);
+    EXPECT_EQ(s.room, 3001);
+    EXPECT_EQ((std::array<int, 4>{s.open1, s.close1, s.open2, s.close2}), (std::array<int, 4>{7, 19, 21, 23}));
+    EXPECT_EQ(DikuTest::Written(file) + "$~\n", DikuTest::ReadBytes(path));
 }

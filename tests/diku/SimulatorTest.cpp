@@ -109,7 +109,8 @@ TEST_F(SimulatorTest, GotoShowsTheRoomAndMovesFollowExits)
     EXPECT_EQ(sim.Run("n"), "#3002 The Hall\r\nInside: NONE\r\nA long hall.\r\nExits:  south\r\nContents:  Empty\r\n");
     EXPECT_EQ(sim.CurrentRoom(), hall);
     EXPECT_EQ(sim.Run("w"), "You can't go that way\r\n");
-    EXPECT_EQ(sim.Run("look"), sim.Run("look"));
+    // A refused move stays in the hall, and look shows it again.
+    EXPECT_EQ(sim.Run("look"), "#3002 The Hall\r\nInside: NONE\r\nA long hall.\r\nExits:  south\r\nContents:  Empty\r\n");
     EXPECT_EQ(sim.Run("s").substr(0, 17), "#3001 The Temple\r");
 }
 
@@ -344,6 +345,30 @@ TEST_F(SimulatorTest, DeletingTheCurrentRoomLeavesTheSimulatorNowhere)
     EXPECT_EQ(sim.Run("look"), "You ain't nowhere yet!\r\n");
     EXPECT_EQ(sim.Run("dig n Cave"), "You ain't nowhere yet!\r\n");
     EXPECT_EQ(sim.Run("goto 3002").substr(0, 14), "#3002 The Hall");
+}
+
+TEST_F(SimulatorTest, DeleteTakesTheRoomOfTheFirstOpenedFileWhenTwoShareANumber)
+{
+    // goto looks in the current file first; delete walks the open files in the order they were
+    // opened, so the copy in a later file survives even while the builder stands in it.
+    DikuFile<Room> later;
+    Room* copy = AddRoom(later, 3001, "Copied Temple");
+    AddRoom(later, 6001, "Annexe");
+    sim.Run("goto 3001");
+    EXPECT_EQ(sim.CurrentRoom(), temple);
+    sim.Run("goto 6001");
+    sim.Run("goto 3001");
+    ASSERT_EQ(sim.CurrentRoom(), copy);
+
+    EXPECT_EQ(sim.Run("delete 3001"), "room 3001 deleted\r\n");
+    EXPECT_EQ(rooms.Find(3001), nullptr);
+    EXPECT_EQ(later.Find(3001), copy);
+    EXPECT_EQ(sim.CurrentRoom(), copy);
+    EXPECT_EQ(sim.Prompt(), "3001> ");
+
+    // The second delete finds the one left, the current room.
+    EXPECT_EQ(sim.Run("delete 3001"), "current room 3001 deleted!\r\nroom 3001 deleted\r\n");
+    EXPECT_EQ(later.Count(), 1);
 }
 
 TEST_F(SimulatorTest, ClosingTheFileOfTheCurrentRoom)

@@ -17,7 +17,7 @@ TEST(TextReaderNumbers, SignsDigitsAndFailures)
     const Case cases[] = {
         {"-5", true, -5, ""},          {"+5", true, 5, ""},         {"5x", true, 5, "x"},
         {"  \n 42 7", true, 42, " 7"}, {"x", false, 99, "x"},       {"", false, 99, ""},
-        {"- 5", false, 99, " 5"},      {"2147483647", true, 2147483647, ""},
+        {"- 5", false, 99, "- 5"},      {"2147483647", true, 2147483647, ""},
         {"-2147483648", true, -2147483647 - 1, ""}, {"2147483648", false, 99, ""},
     };
     for (const Case& c : cases) {
@@ -26,9 +26,7 @@ TEST(TextReaderNumbers, SignsDigitsAndFailures)
         EXPECT_EQ(in.ReadInt(v), c.ok) << c.text;
         EXPECT_EQ(v, c.value) << c.text;
         EXPECT_EQ(in.Failed(), !c.ok) << c.text;
-        if (c.ok) {
-            EXPECT_EQ(std::string(in.Rest()), c.left) << c.text;
-        }
+        EXPECT_EQ(std::string(in.Rest()), c.left) << c.text;
     }
 }
 

@@ -153,25 +153,34 @@ TEST(ZoneFormat, AuthorLineAndItemsReadBack)
     EXPECT_EQ(back.Author(), z.Author());
 }
 
-TEST(ZoneFormat, AZoneWithoutItsSLineEndsAtTheNextRecord)
+TEST(ZoneFormat, AZoneWithoutItsSLineIsReportedOnceAndKeepsItsItems)
 {
-    DiagnosticCapture capture;
-    DikuFile<Zone> file;
-    DikuTest::ReadInto(file, "#1\nFirst~\n100 30 2\nM 0 10 1 100\n#2\nSecond~\n200 30 2\nO 0 20 1 200\nS\n$~\n");
-    ASSERT_EQ(file.Count(), 2);
-    EXPECT_EQ(file.Get(0)->items.size(), 1u);
-    EXPECT_EQ(file.Get(1)->GetName(), "Second");
-    EXPECT_EQ(capture.Text(), "Zone #1: No trailing 'S'\n");
-}
-
-TEST(ZoneFormat, AZoneWithoutItsSLineAtTheEndOfTheFileIsReportedOnce)
-{
-    DiagnosticCapture capture;
-    DikuFile<Zone> file;
-    DikuTest::ReadInto(file, "#1\nFirst~\n100 30 2\nM 0 10 1 100\n");
-    ASSERT_EQ(file.Count(), 1);
-    EXPECT_EQ(file.Get(0)->items.size(), 1u);
-    EXPECT_EQ(capture.Text(), "Zone #1: No trailing 'S'\n");
+    struct Case {
+        const char* what;
+        const char* text;
+        std::vector<std::string> names;
+        std::vector<std::size_t> items;  // per zone read
+    };
+    const Case cases[] = {
+        {"ends at the next record", "#1\nFirst~\n100 30 2\nM 0 10 1 100\n#2\nSecond~\n200 30 2\nO 0 20 1 200\nS\n$~\n",
+         {"First", "Second"}, {1, 1}},
+        {"ends at the end of the file", "#1\nFirst~\n100 30 2\nM 0 10 1 100\n", {"First"}, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DiagnosticCapture capture;
+        DikuFile<Zone> file;
+        DikuTest::ReadInto(file, c.text);
+        std::vector<std::string> names;
+        std::vector<std::size_t> items;
+        for (int i = 0; i < file.Count(); ++i) {
+            names.push_back(file.Get(i)->GetName());
+            items.push_back(file.Get(i)->items.size());
+        }
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(items, c.items);
+        EXPECT_EQ(capture.Text(), "Zone #1: No trailing 'S'\n");
+    }
 }
 
 TEST(ZoneCopies, AssignmentSendsOneNotificationPerMemberAndLeavesTheAuthor)
