@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <locale>
 #include <random>
+#include <ostream>
 #include <streambuf>
 #include <system_error>
 #include <vector>
@@ -147,6 +149,8 @@ int SaveFileAtomically(const std::string& path, const std::function<void(std::os
     {
         StepsBuffer buffer(steps);
         std::ostream out(&buffer);
+        // A program-wide locale with digit grouping would otherwise write "#1,234" into the file.
+        out.imbue(std::locale::classic());
         write(out);
         out.flush();
         if (!out)
