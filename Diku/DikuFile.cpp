@@ -78,6 +78,22 @@ DikuItem* DikuFileBase::Add(std::unique_ptr<DikuItem> item)
     return raw;
 }
 
+DikuItem* DikuFileBase::Insert(std::unique_ptr<DikuItem> item, int index)
+{
+    if (!item)
+        return nullptr;
+    const int v = item->GetVnum();
+    const bool fits = !unsorted && index >= 0 && index <= Count() && (index == 0 || At(index - 1)->GetVnum() <= v) &&
+                      (index == Count() || v <= At(index)->GetVnum());
+    if (!fits)
+        return Add(std::move(item));
+    DikuItem* raw = item.get();
+    records.insert(records.begin() + index, std::move(item));
+    Watch(raw);
+    Broadcast(ItemAdded, index);
+    return raw;
+}
+
 std::unique_ptr<DikuItem> DikuFileBase::Remove(DikuItem* item)
 {
     const int index = IndexOf(item);

@@ -34,6 +34,9 @@ public:
     int IndexOf(const DikuItem* item) const;
 
     DikuItem* Add(std::unique_ptr<DikuItem> item);
+    // Puts a record back where it stood (undoing a removal keeps the order of records with equal
+    // numbers); where that would break the order, it goes where Add puts it.
+    DikuItem* Insert(std::unique_ptr<DikuItem> item, int index);
     std::unique_ptr<DikuItem> Remove(DikuItem* item);
     DikuItem* FindVnum(int vnum) const;
     // The number a new record takes: 1000 in an empty file, else one above the last record's;

@@ -9,7 +9,8 @@
 #include "CRenumDialog.h"
 #include "CommandTable.h"
 #include "Commands.h"
-#include "Diku/TextReader.h"
+#include "Diku/EditCommand.h"
+#include "Diku/RecordClipboard.h"
 #include "ModelText.h"
 
 namespace Quorvane {
@@ -201,19 +202,35 @@ void CAreaView::OnNotify(Diku::MProvider* source, int code, int hint)
     case 1: m_model->Removing(branch, hint); break;
     default: m_model->ChangedAt(branch, hint); break;
     }
-    if (Document* doc = GetDocument())
-        doc->SetModifiedFlag(true);
+    CommandState::Changed();
+}
+
+QModelIndex CAreaView::SelectedIndex() const
+{
+    // The commands act on the selected item; a current row that is not selected is no target.
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? QModelIndex() : selected.front();
 }
 
 Diku::DikuFileBase* CAreaView::SelectedFile() const
 {
-    const int branch = AreaTreeModel::BranchOf(currentIndex());
+    const int branch = AreaTreeModel::BranchOf(SelectedIndex());
     return branch < 0 ? nullptr : m_model->FileOf(branch);
 }
 
 Diku::DikuItem* CAreaView::SelectedRecord() const
 {
-    return AreaTreeModel::RecordOf(currentIndex());
+    return AreaTreeModel::RecordOf(SelectedIndex());
+}
+
+void CAreaView::Perform(std::unique_ptr<Diku::EditCommand> command)
+{
+    if (!command)
+        return;
+    if (Document* doc = GetDocument())
+        doc->Perform(std::move(command));
+    else
+        Diku::ApplyAndForget(std::move(command));
 }
 
 Diku::DikuFileBase* CAreaView::FileForTag(const std::string& tag) const
@@ -239,17 +256,13 @@ Diku::DikuFileBase* CAreaView::PasteTarget(const QString& text) const
 {
     if (text.isEmpty())
         return nullptr;
-    Diku::TextReader in(ToModel(text));
-    std::string tag;
-    if (!in.ReadWord(tag))
-        return nullptr;
-    return FileForTag(tag);
+    return FileForTag(Diku::ClipboardTag(ToModel(text)));
 }
 
 bool CAreaView::CommandEnabled(int id) const
 {
     switch (id) {
-    case ID_EDIT_ADD: return currentIndex().isValid() && SelectedFile();
+    case ID_EDIT_ADD: return SelectedFile() != nullptr;
     case ID_EDIT_CLEAR:
     case ID_EDIT_COPY:
     case ID_EDIT_CUT:
@@ -266,14 +279,16 @@ bool CAreaView::RunCommand(int id)
     if (!CommandEnabled(id))
         return false;
     switch (id) {
-    case ID_EDIT_ADD: SelectedFile()->NewItem(); return true;
-    case ID_EDIT_CLEAR: Clear(); return true;
+    case ID_EDIT_ADD: Perform(Diku::AddRecordCommand::NewRecord(*SelectedFile())); return true;
+    case ID_EDIT_CLEAR: Clear("Delete"); return true;
     case ID_EDIT_COPY: Copy(); return true;
     case ID_EDIT_CUT:
         Copy();
-        Clear();
+        Clear("Cut");
         return true;
-    case ID_EDIT_DUPLICATE: SelectedFile()->AddCopy(*SelectedRecord()); return true;
+    case ID_EDIT_DUPLICATE:
+        Perform(Diku::AddRecordCommand::Copy(*SelectedFile(), *SelectedRecord(), "Duplicate"));
+        return true;
     case ID_EDIT_PASTE: Paste(); return true;
     case ID_EDIT_EDIT: EditWithNavigation(); return true;
     case ID_EDIT_RENUMBER: Renumber(); return true;
@@ -287,39 +302,30 @@ void CAreaView::Copy()
         QApplication::clipboard()->setText(ClipboardText(*record));
 }
 
-void CAreaView::Clear()
+void CAreaView::Clear(const char* verb)
 {
     Diku::DikuItem* record = SelectedRecord();
     Diku::DikuFileBase* file = SelectedFile();
     if (!record || !file)
         return;
-    std::unique_ptr<Diku::DikuItem> gone = file->Remove(record);
+    Perform(std::make_unique<Diku::RemoveRecordCommand>(*file, *record, verb));
 }
 
 void CAreaView::Paste()
 {
-    const QString text = QApplication::clipboard()->text();
-    if (text.isEmpty())
-        return;
-    // The clipboard may come from another program with CR LF line ends; read it as a file reads.
-    Diku::TextReader in(Diku::TextReader::Normalize(ToModel(text)));
-    std::string tag;
-    if (!in.ReadWord(tag))
-        return;
-    Diku::DikuFileBase* file = FileForTag(tag);
+    const std::string text = ToModel(QApplication::clipboard()->text());
+    Diku::DikuFileBase* file = FileForTag(Diku::ClipboardTag(text));
     if (!file)
         return;
-    char c = 0;
-    if (!in.GetNonBlank(c) || c != '#')
+    std::unique_ptr<Diku::DikuItem> record = file->MakeItem();
+    if (!Diku::ReadClipboardRecord(text, *record))
         return;
-    std::unique_ptr<Diku::DikuItem> temp = file->Remove(file->NewItem());
-    temp->Read(in);
-    file->AddCopy(*temp);
+    Perform(Diku::AddRecordCommand::Copy(*file, *record, "Paste"));
 }
 
 void CAreaView::EditWithNavigation()
 {
-    QModelIndex item = currentIndex();
+    QModelIndex item = SelectedIndex();
     while (Diku::DikuItem* record = AreaTreeModel::RecordOf(item)) {
         const int result = record->Edit(static_cast<QWidget*>(this));
         if (result == -1)

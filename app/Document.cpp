@@ -2,16 +2,57 @@
 
 #include <QFileInfo>
 #include <QMdiSubWindow>
+#include <QUndoStack>
 #include <QWidget>
 
 #include <algorithm>
 
+#include "Diku/AreFile.h"
+#include "Diku/EditCommand.h"
+#include "ModelText.h"
+
 namespace Quorvane {
 
-Document::Document() = default;
+namespace {
+
+std::vector<Document*>& LiveDocuments()
+{
+    static std::vector<Document*> list;
+    return list;
+}
+
+// One model command on the Qt stack: QUndoStack calls redo() when it is pushed.
+class ModelUndoCommand : public QUndoCommand {
+public:
+    explicit ModelUndoCommand(std::unique_ptr<Diku::EditCommand> command) : m_command(std::move(command))
+    {
+        setText(FromModel(m_command->Text()));
+    }
+    void redo() override { m_command->Apply(); }
+    void undo() override { m_command->Revert(); }
+    int id() const override { return 1; }
+    bool mergeWith(const QUndoCommand* other) override
+    {
+        const auto* next = dynamic_cast<const ModelUndoCommand*>(other);
+        return next && m_command->MergeWith(*next->m_command);
+    }
+
+private:
+    std::unique_ptr<Diku::EditCommand> m_command;
+};
+
+} // namespace
+
+Document::Document() : m_undo(new QUndoStack(this))
+{
+    LiveDocuments().push_back(this);
+    connect(m_undo, &QUndoStack::cleanChanged, this, [this] { UpdateModified(); });
+}
 
 Document::~Document()
 {
+    auto& live = LiveDocuments();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
     // Views outlive their document only while their window is being torn down; they must not
     // reach back into it afterwards.
     for (DocumentView* v : m_views)
@@ -34,10 +75,71 @@ void Document::SetTitle(const QString& title)
 
 void Document::SetModifiedFlag(bool modified)
 {
+    m_changedOutsideStack = modified;
+    if (!modified)
+        m_undo->setClean();
+    UpdateModified();
+}
+
+void Document::UpdateModified()
+{
+    const bool modified = m_changedOutsideStack || !m_undo->isClean();
     if (modified == m_modified)
         return;
     m_modified = modified;
     emit modifiedChanged(modified);
+}
+
+std::vector<Diku::DikuFileBase*> Document::Files()
+{
+    Diku::AreFile* area = AreaFile();
+    if (!area)
+        return {};
+    return {&area->rooms, &area->mobiles, &area->objects, &area->shops, &area->zones};
+}
+
+void Document::Perform(std::unique_ptr<Diku::EditCommand> command)
+{
+    if (command)
+        m_undo->push(new ModelUndoCommand(std::move(command)));
+}
+
+Document* Document::Holding(const Diku::DikuFileBase* file)
+{
+    if (!file)
+        return nullptr;
+    for (Document* d : LiveDocuments())
+        for (Diku::DikuFileBase* f : d->Files())
+            if (f == file)
+                return d;
+    return nullptr;
+}
+
+Document* Document::Holding(const Diku::DikuItem* record)
+{
+    if (!record)
+        return nullptr;
+    for (Document* d : LiveDocuments())
+        for (Diku::DikuFileBase* f : d->Files())
+            if (f->IndexOf(record) >= 0)
+                return d;
+    return nullptr;
+}
+
+void PerformEdit(const Diku::DikuFileBase* file, std::unique_ptr<Diku::EditCommand> command)
+{
+    if (Document* d = Document::Holding(file))
+        d->Perform(std::move(command));
+    else
+        Diku::ApplyAndForget(std::move(command));
+}
+
+void PerformEdit(const Diku::DikuItem* record, std::unique_ptr<Diku::EditCommand> command)
+{
+    if (Document* d = Document::Holding(record))
+        d->Perform(std::move(command));
+    else
+        Diku::ApplyAndForget(std::move(command));
 }
 
 QList<QMdiSubWindow*> Document::Frames() const

@@ -28,9 +28,13 @@
 
 class QWidget;
 class QMdiSubWindow;
+class QUndoStack;
 
 namespace Diku {
 class AreFile;
+class DikuFileBase;
+class DikuItem;
+class EditCommand;
 }
 
 namespace Quorvane {
@@ -50,6 +54,15 @@ public:
     virtual bool OnSaveDocument(const QString& path) = 0;
     // The area the document holds, for the commands that work on a whole area (Import); none here.
     virtual Diku::AreFile* AreaFile() { return nullptr; }
+    // The record files the document holds (the area's five, or the one of a record-kind document).
+    virtual std::vector<Diku::DikuFileBase*> Files();
+
+    // Every change of the document's records: applied now and kept for Undo.
+    void Perform(std::unique_ptr<Diku::EditCommand> command);
+    QUndoStack* UndoStack() const { return m_undo; }
+    // The open document whose files hold this file or record, or none.
+    static Document* Holding(const Diku::DikuFileBase* file);
+    static Document* Holding(const Diku::DikuItem* record);
 
     DocumentType* Type() const { return m_type; }
     QString PathName() const { return m_path; }
@@ -57,7 +70,10 @@ public:
     QString Title() const { return m_title; }
     void SetTitle(const QString& title);
 
+    // Changed since the last save: the undo stack is away from its saved state, or the document
+    // was filled by other means (an import).
     bool IsModified() const { return m_modified; }
+    // false: saved (the undo stack's state becomes the clean one); true: changed by other means.
     void SetModifiedFlag(bool modified = true);
 
     QString LastError() const { return m_error; }
@@ -83,7 +99,10 @@ private:
     QString m_title;
     QString m_error;
     QString m_problems;
+    void UpdateModified();
     bool m_modified = false;
+    bool m_changedOutsideStack = false;
+    QUndoStack* m_undo;
     std::vector<DocumentView*> m_views;
     QList<QPointer<QMdiSubWindow>> m_frames;
 };
@@ -115,6 +134,11 @@ private:
     friend class Document;
     Document* m_document;
 };
+
+// Carries out an edit of a record or file: in the undo stack of the document holding it, or,
+// when no open document holds it, applied and forgotten.
+void PerformEdit(const Diku::DikuFileBase* file, std::unique_ptr<Diku::EditCommand> command);
+void PerformEdit(const Diku::DikuItem* record, std::unique_ptr<Diku::EditCommand> command);
 
 class DocumentType {
 public:
