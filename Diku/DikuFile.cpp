@@ -156,8 +156,11 @@ void DikuFileBase::OnNotify(MProvider* source, int code, int hint)
     if (hint & HintVnum)
         unsorted = true;
     const int index = IndexOf(item);
-    if (index >= 0)
+    if (index >= 0) {
+        changingHints = hint;
         Broadcast(ItemChanged, index);
+        changingHints = 0;
+    }
 }
 
 void DikuFileBase::Resort()

@@ -54,6 +54,8 @@ public:
     void Resort();
 
     AreFile* area = nullptr;
+    // The change hints of the record whose ItemChanged is being announced.
+    int ChangingHints() const { return changingHints; }
 
 protected:
     void Clear();
@@ -65,6 +67,7 @@ private:
     std::vector<std::unique_ptr<DikuItem>> records;
     bool unsorted = false;
     mutable std::size_t lastFound = 0;
+    int changingHints = 0;
 };
 
 template <class T>

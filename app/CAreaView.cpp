@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QUndoStack>
 
 #include "CDikuView.h"
 #include "CRenumDialog.h"
@@ -270,6 +271,7 @@ bool CAreaView::CommandEnabled(int id) const
     case ID_EDIT_EDIT: return SelectedRecord() != nullptr;
     case ID_EDIT_PASTE: return PasteTarget(QApplication::clipboard()->text()) != nullptr;
     case ID_EDIT_RENUMBER: return m_area != nullptr;
+    case ID_EDIT_UNDO: return GetDocument() && GetDocument()->UndoStack()->canUndo();
     default: return false;
     }
 }
@@ -292,6 +294,7 @@ bool CAreaView::RunCommand(int id)
     case ID_EDIT_PASTE: Paste(); return true;
     case ID_EDIT_EDIT: EditWithNavigation(); return true;
     case ID_EDIT_RENUMBER: Renumber(); return true;
+    case ID_EDIT_UNDO: GetDocument()->UndoStack()->undo(); return true;
     default: return false;
     }
 }

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QUndoStack>
 
 #include <sstream>
 
@@ -156,6 +157,8 @@ bool CDikuViewBase::CommandEnabled(int id) const
         return File() != nullptr;
     case ID_EDIT_PASTE:
         return CanPaste();
+    case ID_EDIT_UNDO:
+        return GetDocument() && GetDocument()->UndoStack()->canUndo();
     default:
         return false;
     }
@@ -185,6 +188,10 @@ bool CDikuViewBase::RunCommand(int id)
         return true;
     case ID_EDIT_ADD:
         AddRecord();
+        return true;
+    case ID_EDIT_UNDO:
+        if (GetDocument())
+            GetDocument()->UndoStack()->undo();
         return true;
     default:
         return false;

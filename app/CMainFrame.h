@@ -11,6 +11,9 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 class QToolBar;
+class QDockWidget;
+class QUndoStack;
+class QUndoView;
 
 namespace Quorvane {
 
@@ -29,6 +32,7 @@ public:
     QToolBar* ToolBar() const { return m_toolBar; }
     QAction* Action(int id) const;
     QMenu* EditMenu() const { return m_editMenu; }
+    QDockWidget* HistoryPane() const { return m_historyDock; }
 
     // The view that edit commands reach, or none.
     DocumentView* ActiveView() const;
@@ -58,6 +62,9 @@ private:
     // The visible views of the active window, in their order; F6 moves the focus along them.
     QList<DocumentView*> PanesOfActiveFrame() const;
     void MoveToPane(int step);
+    // The undo stack of the active document, or none.
+    QUndoStack* ActiveStack() const;
+    bool ConsoleHasFocus() const;
 
     CQuorvane* m_app;
     QMdiArea* m_mdi;
@@ -72,6 +79,8 @@ private:
     QAction* m_recentSeparator = nullptr;
     QList<QAction*> m_recentActions;
     bool m_updatePending = false;
+    QDockWidget* m_historyDock = nullptr;
+    QUndoView* m_history = nullptr;
 };
 
 } // namespace Quorvane

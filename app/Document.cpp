@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "Diku/AreFile.h"
+#include "Diku/Room.h"
 #include "Diku/EditCommand.h"
 #include "ModelText.h"
 
@@ -21,15 +22,26 @@ std::vector<Document*>& LiveDocuments()
     return list;
 }
 
+} // namespace
+
 // One model command on the Qt stack: QUndoStack calls redo() when it is pushed.
 class ModelUndoCommand : public QUndoCommand {
 public:
-    explicit ModelUndoCommand(std::unique_ptr<Diku::EditCommand> command) : m_command(std::move(command))
+    ModelUndoCommand(Document* doc, std::unique_ptr<Diku::EditCommand> command)
+        : m_doc(doc), m_command(std::move(command))
     {
         setText(FromModel(m_command->Text()));
     }
-    void redo() override { m_command->Apply(); }
-    void undo() override { m_command->Revert(); }
+    void redo() override
+    {
+        Performing scope(m_doc);
+        m_command->Apply();
+    }
+    void undo() override
+    {
+        Performing scope(m_doc);
+        m_command->Revert();
+    }
     int id() const override { return 1; }
     bool mergeWith(const QUndoCommand* other) override
     {
@@ -38,10 +50,42 @@ public:
     }
 
 private:
+    struct Performing {
+        explicit Performing(Document* d) : doc(d), earlier(d->m_performing) { doc->m_performing = true; }
+        ~Performing() { doc->m_performing = earlier; }
+        Document* doc;
+        bool earlier;
+    };
+    Document* m_doc;
     std::unique_ptr<Diku::EditCommand> m_command;
 };
 
-} // namespace
+// Hears the document's files. Changes outside edit commands still make the document modified,
+// so that no change goes unsaved unnoticed; only layouts are left out, because a room without a
+// position gets one from the map's automatic placement, which is no edit.
+class Document::FileWatcher : public Diku::MClient {
+public:
+    explicit FileWatcher(Document* doc) : m_doc(doc) {}
+    void OnNotify(Diku::MProvider* source, int code, int) override
+    {
+        if (m_doc->m_performing || m_doc->m_changedOutsideCommands)
+            return;
+        if (code == Diku::ItemChanged) {
+            const auto* file = static_cast<Diku::DikuFileBase*>(source);
+            if ((file->ChangingHints() & ~Diku::RoomHintLayout) == 0)
+                return;
+        } else if (code != Diku::ItemAdded && code != Diku::ItemRemoving) {
+            return;
+        }
+        m_doc->m_changedOutsideCommands = true;
+        // Files also announce their records' removal while the document is being destroyed: the
+        // mark is shown later, when there still is a document to show it.
+        QMetaObject::invokeMethod(m_doc, &Document::UpdateModified, Qt::QueuedConnection);
+    }
+
+private:
+    Document* m_doc;
+};
 
 Document::Document() : m_undo(new QUndoStack(this))
 {
@@ -76,14 +120,30 @@ void Document::SetTitle(const QString& title)
 void Document::SetModifiedFlag(bool modified)
 {
     m_changedOutsideStack = modified;
-    if (!modified)
+    if (!modified) {
+        m_changedOutsideCommands = false;
         m_undo->setClean();
+    }
     UpdateModified();
+}
+
+bool Document::IsModified() const
+{
+    return m_changedOutsideStack || m_changedOutsideCommands || !m_undo->isClean();
+}
+
+void Document::WatchFiles()
+{
+    if (m_watcher)
+        return;
+    m_watcher = std::make_unique<FileWatcher>(this);
+    for (Diku::DikuFileBase* f : Files())
+        m_watcher->Watch(f);
 }
 
 void Document::UpdateModified()
 {
-    const bool modified = m_changedOutsideStack || !m_undo->isClean();
+    const bool modified = IsModified();
     if (modified == m_modified)
         return;
     m_modified = modified;
@@ -100,8 +160,9 @@ std::vector<Diku::DikuFileBase*> Document::Files()
 
 void Document::Perform(std::unique_ptr<Diku::EditCommand> command)
 {
+    WatchFiles();
     if (command)
-        m_undo->push(new ModelUndoCommand(std::move(command)));
+        m_undo->push(new ModelUndoCommand(this, std::move(command)));
 }
 
 Document* Document::Holding(const Diku::DikuFileBase* file)
@@ -153,8 +214,10 @@ QList<QMdiSubWindow*> Document::Frames() const
 
 DocumentView::DocumentView(Document* doc) : m_document(doc)
 {
-    if (doc)
+    if (doc) {
         doc->m_views.push_back(this);
+        doc->WatchFiles();
+    }
 }
 
 DocumentView::~DocumentView()

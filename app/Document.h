@@ -72,7 +72,7 @@ public:
 
     // Changed since the last save: the undo stack is away from its saved state, or the document
     // was filled by other means (an import).
-    bool IsModified() const { return m_modified; }
+    bool IsModified() const;
     // false: saved (the undo stack's state becomes the clean one); true: changed by other means.
     void SetModifiedFlag(bool modified = true);
 
@@ -99,8 +99,16 @@ private:
     QString m_title;
     QString m_error;
     QString m_problems;
+    friend class ModelUndoCommand;
+    class FileWatcher;
+    // Starts hearing of changes of the document's files (once its views exist).
+    void WatchFiles();
     void UpdateModified();
     bool m_modified = false;
+    // A change reached the files outside any edit command (a tool not yet routed through one).
+    bool m_changedOutsideCommands = false;
+    bool m_performing = false;
+    std::unique_ptr<FileWatcher> m_watcher;
     bool m_changedOutsideStack = false;
     QUndoStack* m_undo;
     std::vector<DocumentView*> m_views;
