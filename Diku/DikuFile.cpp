@@ -146,7 +146,9 @@ void DikuFileBase::OnNotify(MProvider* source, int code, int hint)
         return;
     DikuItem* item = static_cast<DikuItem*>(source);
     if ((hint & HintVnum) && !sortSuspended) {
+        ++moving;
         std::unique_ptr<DikuItem> owned = Remove(item);
+        --moving;
         if (owned) {
             // The number changed in place: order may be broken only around this record.
             Add(std::move(owned));
@@ -174,8 +176,10 @@ void DikuFileBase::Resort()
     }
     // Take the records out and put them back, as Remove and Add would, so views follow.
     std::vector<std::unique_ptr<DikuItem>> taken;
+    ++moving;
     while (!records.empty())
         taken.push_back(Remove(records.back().get()));
+    --moving;
     unsorted = false;
     // Taken out last first: turn them round so that records with equal numbers keep their order.
     std::reverse(taken.begin(), taken.end());

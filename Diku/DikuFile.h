@@ -56,6 +56,9 @@ public:
     AreFile* area = nullptr;
     // The change hints of the record whose ItemChanged is being announced.
     int ChangingHints() const { return changingHints; }
+    // While set, an ItemRemoving is half of a move to a new place (a new number, re-sorting): the
+    // record comes back at once.
+    bool Moving() const { return moving > 0; }
 
 protected:
     void Clear();
@@ -68,6 +71,7 @@ private:
     bool unsorted = false;
     mutable std::size_t lastFound = 0;
     int changingHints = 0;
+    int moving = 0;
 };
 
 template <class T>

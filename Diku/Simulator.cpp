@@ -118,7 +118,7 @@ void Simulator::OnNotify(MProvider* source, int code, int hint)
     } else if (source == m_curFile && m_curFile && code == NotifyCode::Destroyed) {
         // The file went away with its document; searching it first would read freed memory.
         m_curFile = nullptr;
-    } else if (source == m_curFile && m_curRoom && code == NotifyCode::ItemRemoving &&
+    } else if (source == m_curFile && m_curRoom && code == NotifyCode::ItemRemoving && !m_curFile->Moving() &&
                hint == m_curFile->IndexOf(m_curRoom)) {
         // A deleted room is kept for Undo rather than destroyed; for the console it is gone all
         // the same.
