@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "Diku/AreFile.h"
+#include "Diku/RecordKinds.h"
 
 namespace Diku {
 
@@ -44,17 +45,8 @@ std::size_t RecordBytes(const DikuItem& item)
 
 std::string KindTitle(const DikuItem& item)
 {
-    if (dynamic_cast<const Room*>(&item))
-        return "Room";
-    if (dynamic_cast<const Mobile*>(&item))
-        return "Mobile";
-    if (dynamic_cast<const Thing*>(&item))
-        return "Object";
-    if (dynamic_cast<const Shop*>(&item))
-        return "Shop";
-    if (dynamic_cast<const Zone*>(&item))
-        return "Zone";
-    return "Record";
+    const KindInfo* kind = KindOf(item);
+    return kind ? kind->title : "Record";
 }
 
 std::string RecordLabel(const DikuItem& item)

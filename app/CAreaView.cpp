@@ -12,18 +12,26 @@
 #include "Commands.h"
 #include "Diku/EditCommand.h"
 #include "Diku/RecordClipboard.h"
+#include "Diku/RecordKinds.h"
 #include "ModelText.h"
 
 namespace Quorvane {
 
 namespace {
 
-const char* const BranchTitles[AreaTreeModel::BranchCount] = {"Rooms", "Mobiles", "Objects", "Shops", "Zones"};
+// The branches are the record kinds, in the order of the kind table.
+static_assert(AreaTreeModel::BranchCount == Diku::RecordKindCount);
+static_assert(AreaTreeModel::ZonesBranch == static_cast<int>(Diku::RecordKind::Zones));
 
-// The area numbers its kinds mobiles 0, rooms 1, shops 2, objects 3, zones 4.
-constexpr int BranchOfKind[5] = {AreaTreeModel::MobilesBranch, AreaTreeModel::RoomsBranch,
-                                 AreaTreeModel::ShopsBranch, AreaTreeModel::ObjectsBranch,
-                                 AreaTreeModel::ZonesBranch};
+// The branch of an area's notification code, or -1 for a code of none of its files.
+int BranchOfCode(int code)
+{
+    const int offset = (code - 1024) / 3 * 3;
+    for (const Diku::KindInfo& k : Diku::RecordKinds())
+        if (k.areaOffset == offset)
+            return static_cast<int>(k.kind);
+    return -1;
+}
 
 QString TitleOf(const Diku::DikuItem* item)
 {
@@ -37,17 +45,9 @@ QString TitleOf(const Diku::DikuItem* item)
 void AreaTreeModel::Fill(Diku::AreFile* area)
 {
     beginResetModel();
-    Diku::DikuFileBase* files[BranchCount] = {};
-    if (area) {
-        files[RoomsBranch] = &area->rooms;
-        files[MobilesBranch] = &area->mobiles;
-        files[ObjectsBranch] = &area->objects;
-        files[ShopsBranch] = &area->shops;
-        files[ZonesBranch] = &area->zones;
-    }
     for (int b = 0; b < BranchCount; ++b) {
         BranchItems& items = m_branches[b];
-        items.file = files[b];
+        items.file = area ? &Diku::FileOfKind(*area, static_cast<Diku::RecordKind>(b)) : nullptr;
         items.records.clear();
         if (items.file) {
             items.records.reserve(static_cast<std::size_t>(items.file->Count()));
@@ -140,7 +140,7 @@ QVariant AreaTreeModel::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return {};
     if (index.internalId() == 0)
-        return role == Qt::DisplayRole ? QVariant(QString::fromLatin1(BranchTitles[index.row()])) : QVariant();
+        return role == Qt::DisplayRole ? QVariant(QString::fromLatin1(Diku::InfoOf(static_cast<Diku::RecordKind>(index.row())).branch)) : QVariant();
     const auto& records = m_branches[index.internalId() - 1].records;
     if (index.row() >= static_cast<int>(records.size()))
         return {};
@@ -195,9 +195,10 @@ void CAreaView::OnNotify(Diku::MProvider* source, int code, int hint)
     }
     if (code < 1024 || code > 1038)
         return;
-    const int kind = (code - 1024) / 3;
     const int op = (code - 1024) % 3;
-    const int branch = BranchOfKind[kind];
+    const int branch = BranchOfCode(code);
+    if (branch < 0)
+        return;
     switch (op) {
     case 0: m_model->Inserted(branch, hint); break;
     case 1: m_model->Removing(branch, hint); break;
@@ -236,15 +237,10 @@ void CAreaView::Perform(std::unique_ptr<Diku::EditCommand> command)
 
 Diku::DikuFileBase* CAreaView::FileForTag(const std::string& tag) const
 {
-    if (!m_area)
+    const Diku::KindInfo* kind = Diku::KindOfSection(tag);
+    if (!m_area || !kind)
         return nullptr;
-    Diku::DikuFileBase* files[] = {&m_area->mobiles, &m_area->rooms, &m_area->shops, &m_area->objects,
-                                   &m_area->zones};
-    for (Diku::DikuFileBase* f : files) {
-        if (f->MakeItem()->SectionName() == tag)
-            return f;
-    }
-    return nullptr;
+    return &Diku::FileOfKind(*m_area, kind->kind);
 }
 
 // The record lists and the tree share one clipboard form, so records move freely between them.
