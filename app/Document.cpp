@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "Diku/AreFile.h"
-#include "Diku/Room.h"
 #include "Diku/EditCommand.h"
 #include "ModelText.h"
 
@@ -61,22 +60,16 @@ private:
 };
 
 // Hears the document's files. Changes outside edit commands still make the document modified,
-// so that no change goes unsaved unnoticed; only layouts are left out, because a room without a
-// position gets one from the map's automatic placement, which is no edit.
+// so that no change goes unsaved unnoticed (work that only shows says so with NotAnEdit).
 class Document::FileWatcher : public Diku::MClient {
 public:
     explicit FileWatcher(Document* doc) : m_doc(doc) {}
-    void OnNotify(Diku::MProvider* source, int code, int) override
+    void OnNotify(Diku::MProvider*, int code, int) override
     {
         if (m_doc->m_performing || m_doc->m_changedOutsideCommands)
             return;
-        if (code == Diku::ItemChanged) {
-            const auto* file = static_cast<Diku::DikuFileBase*>(source);
-            if ((file->ChangingHints() & ~Diku::RoomHintLayout) == 0)
-                return;
-        } else if (code != Diku::ItemAdded && code != Diku::ItemRemoving) {
+        if (code != Diku::ItemChanged && code != Diku::ItemAdded && code != Diku::ItemRemoving)
             return;
-        }
         m_doc->m_changedOutsideCommands = true;
         // Files also announce their records' removal while the document is being destroyed: the
         // mark is shown later, when there still is a document to show it.
@@ -130,6 +123,14 @@ void Document::SetModifiedFlag(bool modified)
 bool Document::IsModified() const
 {
     return m_changedOutsideStack || m_changedOutsideCommands || !m_undo->isClean();
+}
+
+void Document::NotAnEdit(const std::function<void()>& work)
+{
+    const bool earlier = m_performing;
+    m_performing = true;
+    work();
+    m_performing = earlier;
 }
 
 void Document::WatchFiles()

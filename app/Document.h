@@ -60,6 +60,9 @@ public:
     // Every change of the document's records: applied now and kept for Undo.
     void Perform(std::unique_ptr<Diku::EditCommand> command);
     QUndoStack* UndoStack() const { return m_undo; }
+    // Runs work that only shows, such as the map's automatic placement of rooms without a
+    // position: what it changes in the records is no edit and leaves the modified mark alone.
+    void NotAnEdit(const std::function<void()>& work);
     // The open document whose files hold this file or record, or none.
     static Document* Holding(const Diku::DikuFileBase* file);
     static Document* Holding(const Diku::DikuItem* record);

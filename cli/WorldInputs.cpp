@@ -130,7 +130,8 @@ std::string DescribeLeftOut(const OutputReport& report, const std::string& path)
     const KindCounts none{};
     const auto kind = static_cast<int>(report.kind);
     if (report.notWritten != none)
-        text += DescribeCounts(report.notWritten) + " not written: " + path + " holds " + Plural[kind] + " only";
+        text += DescribeCounts(report.notWritten) + " not written: " + path + " holds " +
+                Diku::InfoOf(static_cast<Diku::RecordKind>(kind)).plural + " only";
     if (report.positionsNotWritten > 0) {
         if (!text.empty())
             text += "; ";

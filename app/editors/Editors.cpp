@@ -6,11 +6,11 @@
 #include "CQuorvane.h"
 #include "Diku/EditCommand.h"
 #include "Diku/Mobile.h"
-#include "Document.h"
 #include "Diku/Room.h"
 #include "Diku/Shop.h"
 #include "Diku/Thing.h"
 #include "Diku/Zone.h"
+#include "Document.h"
 #include "editors/CMobileEditor.h"
 #include "editors/CRoomEditor.h"
 #include "editors/CShopEditor.h"
@@ -33,10 +33,6 @@ int Run(Record& record, QWidget* parent)
     Editor editor(record, parent);
     return RunDialog(editor);
 }
-
-} // namespace
-
-namespace {
 
 // The dialog of the record's kind on `copy`; the dialog's own result.
 int RunEditor(Diku::DikuItem& copy, QWidget* parent)

@@ -53,6 +53,7 @@ private slots:
     void consoleUndoActsOnItsTextAndDocumentUndoElsewhere();
     void zoneLoadingLeavesTheFileUnchanged();
     void editorOkWithoutChangesPushesNothing();
+    void superUserIsReadOnceForImportAndEditors();
 };
 
 void UndoTest::menuItemsNameTheCommandAndFollowTheStack()
@@ -216,6 +217,23 @@ void UndoTest::editorOkWithoutChangesPushesNothing()
     SetDialogRunner(earlier);
     QCOMPARE(doc->UndoStack()->count(), 0);
     QVERIFY(!doc->IsModified());
+}
+
+void UndoTest::superUserIsReadOnceForImportAndEditors()
+{
+    // Values that a number reading and a yes/no reading would take differently.
+    const struct {
+        QVariant setting;
+        bool on;
+    } cases[] = {{QVariant(), false}, {1, true}, {0, false}, {QStringLiteral("true"), false}, {QStringLiteral("7"), true}};
+    for (const auto& c : cases) {
+        TestShell::SetSuperUser(c.setting);
+        Editor ed;
+        QCOMPARE(g_superUser, c.on);
+        QCOMPARE(EditorsSuperUser(), c.on);
+        QCOMPARE(ed.Frame()->IsCommandEnabled(ID_FILE_IMPORT), c.on);
+    }
+    TestShell::SetSuperUser(QVariant());
 }
 
 QTEST_MAIN(UndoTest)
