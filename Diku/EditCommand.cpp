@@ -1,6 +1,7 @@
 #include "Diku/EditCommand.h"
 
 #include <sstream>
+#include <type_traits>
 
 #include "Diku/AreFile.h"
 #include "Diku/RecordKinds.h"
@@ -24,7 +25,11 @@ bool AssignAs(DikuItem& target, const DikuItem& source)
     const auto* from = dynamic_cast<const T*>(&source);
     if (!to || !from)
         return false;
+    UpdateScope update(*to);
     *to = *from;
+    // A zone's own assignment leaves the author to its setter.
+    if constexpr (std::is_same_v<T, Zone>)
+        to->SetAuthor(from->Author());
     return true;
 }
 

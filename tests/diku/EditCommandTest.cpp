@@ -67,6 +67,12 @@ TEST(EditCommandTest, EveryKindUndoesToTheSavedBytesAndRedoesToTheEdited)
              copy->SetVnum(3500);
              return std::make_unique<ReplaceRecordCommand>(*a.mobiles.Find(3000), std::move(copy));
          }, "Edit Mobile #3000"},
+        {"replace a zone, author and items", [](AreFile& a) -> std::unique_ptr<EditCommand> {
+             auto copy = std::make_unique<Zone>(*a.zones.Find(30));
+             copy->SetAuthor("Someone Else");
+             copy->items.pop_back();
+             return std::make_unique<ReplaceRecordCommand>(*a.zones.Find(30), std::move(copy));
+         }, "Edit Zone #30"},
         {"add", [](AreFile& a) -> std::unique_ptr<EditCommand> { return AddRecordCommand::NewRecord(a.shops); },
          "Add Shop #3001"},
         {"duplicate", [](AreFile& a) -> std::unique_ptr<EditCommand> {
