@@ -1,6 +1,7 @@
 #include "Diku/AreFile.h"
 
 #include "Diku/Diagnostics.h"
+#include "Diku/RecordKinds.h"
 #include "Diku/TextFormat.h"
 #include "Diku/TextReader.h"
 
@@ -24,20 +25,11 @@ AreFile::~AreFile() = default;
 
 void AreFile::OnNotify(MProvider* source, int code, int hint)
 {
-    int offset;
-    if (source == static_cast<MProvider*>(&mobiles))
-        offset = MobileOffset;
-    else if (source == static_cast<MProvider*>(&rooms))
-        offset = RoomOffset;
-    else if (source == static_cast<MProvider*>(&shops))
-        offset = ShopOffset;
-    else if (source == static_cast<MProvider*>(&objects))
-        offset = ObjectOffset;
-    else if (source == static_cast<MProvider*>(&zones))
-        offset = ZoneOffset;
-    else
-        return;
-    Broadcast(code + offset, hint);
+    for (const KindInfo& k : RecordKinds())
+        if (source == static_cast<MProvider*>(&FileOfKind(*this, k.kind))) {
+            Broadcast(code + k.areaOffset, hint);
+            return;
+        }
 }
 
 int AreFile::Load(const std::string& path)

@@ -78,6 +78,22 @@ DikuItem* DikuFileBase::Add(std::unique_ptr<DikuItem> item)
     return raw;
 }
 
+DikuItem* DikuFileBase::Insert(std::unique_ptr<DikuItem> item, int index)
+{
+    if (!item)
+        return nullptr;
+    const int v = item->GetVnum();
+    const bool fits = !unsorted && index >= 0 && index <= Count() && (index == 0 || At(index - 1)->GetVnum() <= v) &&
+                      (index == Count() || v <= At(index)->GetVnum());
+    if (!fits)
+        return Add(std::move(item));
+    DikuItem* raw = item.get();
+    records.insert(records.begin() + index, std::move(item));
+    Watch(raw);
+    Broadcast(ItemAdded, index);
+    return raw;
+}
+
 std::unique_ptr<DikuItem> DikuFileBase::Remove(DikuItem* item)
 {
     const int index = IndexOf(item);
@@ -130,7 +146,9 @@ void DikuFileBase::OnNotify(MProvider* source, int code, int hint)
         return;
     DikuItem* item = static_cast<DikuItem*>(source);
     if ((hint & HintVnum) && !sortSuspended) {
+        ++moving;
         std::unique_ptr<DikuItem> owned = Remove(item);
+        --moving;
         if (owned) {
             // The number changed in place: order may be broken only around this record.
             Add(std::move(owned));
@@ -140,8 +158,11 @@ void DikuFileBase::OnNotify(MProvider* source, int code, int hint)
     if (hint & HintVnum)
         unsorted = true;
     const int index = IndexOf(item);
-    if (index >= 0)
+    if (index >= 0) {
+        changingHints = hint;
         Broadcast(ItemChanged, index);
+        changingHints = 0;
+    }
 }
 
 void DikuFileBase::Resort()
@@ -155,8 +176,10 @@ void DikuFileBase::Resort()
     }
     // Take the records out and put them back, as Remove and Add would, so views follow.
     std::vector<std::unique_ptr<DikuItem>> taken;
+    ++moving;
     while (!records.empty())
         taken.push_back(Remove(records.back().get()));
+    --moving;
     unsorted = false;
     // Taken out last first: turn them round so that records with equal numbers keep their order.
     std::reverse(taken.begin(), taken.end());

@@ -34,6 +34,9 @@ public:
     int IndexOf(const DikuItem* item) const;
 
     DikuItem* Add(std::unique_ptr<DikuItem> item);
+    // Puts a record back where it stood (undoing a removal keeps the order of records with equal
+    // numbers); where that would break the order, it goes where Add puts it.
+    DikuItem* Insert(std::unique_ptr<DikuItem> item, int index);
     std::unique_ptr<DikuItem> Remove(DikuItem* item);
     DikuItem* FindVnum(int vnum) const;
     // The number a new record takes: 1000 in an empty file, else one above the last record's;
@@ -51,6 +54,11 @@ public:
     void Resort();
 
     AreFile* area = nullptr;
+    // The change hints of the record whose ItemChanged is being announced.
+    int ChangingHints() const { return changingHints; }
+    // While set, an ItemRemoving is half of a move to a new place (a new number, re-sorting): the
+    // record comes back at once.
+    bool Moving() const { return moving > 0; }
 
 protected:
     void Clear();
@@ -62,6 +70,8 @@ private:
     std::vector<std::unique_ptr<DikuItem>> records;
     bool unsorted = false;
     mutable std::size_t lastFound = 0;
+    int changingHints = 0;
+    int moving = 0;
 };
 
 template <class T>

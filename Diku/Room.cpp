@@ -65,6 +65,24 @@ void WriteProcItems(const std::vector<String>& procs, std::ostream& out)
         out << "P\n" << p << '\n';
 }
 
+void SimulatedDoors::Set(int direction, std::uint32_t flags)
+{
+    for (auto& s : states)
+        if (s.first == direction) {
+            s.second = flags;
+            return;
+        }
+    states.emplace_back(direction, flags);
+}
+
+std::uint32_t SimulatedDoors::Shown(const Exit& exit) const
+{
+    for (const auto& s : states)
+        if (s.first == exit.direction)
+            return s.second;
+    return exit.flags.Value();
+}
+
 Room& Room::operator=(const Room& o)
 {
     if (this == &o)
@@ -135,14 +153,19 @@ Exit* Room::FindExit(int direction)
 
 void Room::SetExit(int direction, int to)
 {
+    // Windows showing the room (the map's exit lines, the lists) must hear of a new destination.
     if (Exit* e = FindExit(direction)) {
-        e->toRoom = to;
+        if (e->toRoom != to) {
+            e->toRoom = to;
+            Changed(RoomHintExits);
+        }
         return;
     }
     Exit e;
     e.direction = direction;
     e.toRoom = to;
     exits.push_back(e);
+    Changed(RoomHintExits);
 }
 
 void Room::SetLayout(int lvl, int t, int b, int l, int r)

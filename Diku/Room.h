@@ -1,7 +1,9 @@
 #pragma once
 // A room of the world, its exits and extra descriptions, and the room record of ".wld" and "#ROOMS".
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Diku/DikuItem.h"
@@ -83,6 +85,23 @@ enum RoomHint : int {
 constexpr unsigned RoomFlagTunnel = 0x100;
 constexpr unsigned TeleFlagCount = 0x2;
 
+// Door states a zone reset gave exits while simulating. They belong to the simulation, like the
+// mobiles and objects it loads into rooms: never saved, never copied with the room.
+class SimulatedDoors {
+public:
+    SimulatedDoors() = default;
+    SimulatedDoors(const SimulatedDoors&) {}
+    SimulatedDoors& operator=(const SimulatedDoors&) { return *this; }
+
+    void Set(int direction, std::uint32_t flags);
+    // The flags the simulation shows for the exit: the reset's door state, else the saved flags.
+    std::uint32_t Shown(const Exit& exit) const;
+    bool Empty() const { return states.empty(); }
+
+private:
+    std::vector<std::pair<int, std::uint32_t>> states;
+};
+
 class Room : public DikuItem {
 public:
     static constexpr const char* KindName = "room";
@@ -121,6 +140,7 @@ public:
     int teleDelay = 0;
     int level = 0;
     int top = 0, bottom = 0, left = 0, right = 0;
+    SimulatedDoors doors;
 };
 
 } // namespace Diku

@@ -93,6 +93,16 @@ Simulator::~Simulator()
         Unwatch(m_curFile);
 }
 
+void Simulator::Perform(std::unique_ptr<EditCommand> command, const DikuFileBase*)
+{
+    ApplyAndForget(std::move(command));
+}
+
+void Simulator::EditRoom(Room& room)
+{
+    room.Edit(nullptr);
+}
+
 void Simulator::OnNotify(MProvider* source, int code, int hint)
 {
     if (source == m_curRoom && m_curRoom) {
@@ -108,6 +118,14 @@ void Simulator::OnNotify(MProvider* source, int code, int hint)
     } else if (source == m_curFile && m_curFile && code == NotifyCode::Destroyed) {
         // The file went away with its document; searching it first would read freed memory.
         m_curFile = nullptr;
+    } else if (source == m_curFile && m_curRoom && code == NotifyCode::ItemRemoving && !m_curFile->Moving() &&
+               hint == m_curFile->IndexOf(m_curRoom)) {
+        // A deleted room is kept for Undo rather than destroyed; for the console it is gone all
+        // the same.
+        Print("current room %d deleted!\r\n", m_curVnum);
+        Unwatch(m_curRoom);
+        m_curVnum = 0;
+        m_curRoom = nullptr;
     }
 }
 
@@ -363,6 +381,8 @@ void Simulator::DoDig(const ArgList& args)
     }
 
     const std::string& target = args[2];
+    const std::string from = "#" + std::to_string(m_curVnum);
+    auto dig = std::make_unique<CompositeCommand>("Dig " + EnumName(DirectionNames, dir) + " from " + from);
     if (!target.empty() && target[0] == '#') {
         const int vnum = ParseInt(target.substr(1));
         Room* to = FindRoom(vnum);
@@ -370,9 +390,19 @@ void Simulator::DoDig(const ArgList& args)
             Print("No such room: #%d\r\n", vnum);
             return;
         }
-        m_curRoom->SetExit(dir, vnum);
+        auto there = std::make_unique<SetExitCommand>(*m_curRoom, dir, vnum);
+        const int earlier = there->EarlierDestination();
+        dig->Add(std::move(there));
+        int earlierBack = -1;
+        if (back >= 0) {
+            auto home = std::make_unique<SetExitCommand>(*to, back, m_curVnum);
+            earlierBack = home->EarlierDestination();
+            dig->Add(std::move(home));
+        }
+        Perform(std::move(dig), FileOfRoom(m_curRoom));
+        ReportReplacedExit(m_curVnum, dir, vnum, earlier);
         if (back >= 0)
-            to->SetExit(back, m_curVnum);
+            ReportReplacedExit(vnum, back, m_curVnum, earlierBack);
         return;
     }
 
@@ -386,11 +416,12 @@ void Simulator::DoDig(const ArgList& args)
         Print("No room number left after #%d\r\n", INT_MAX);
         return;
     }
-    Room* room = static_cast<Room*>(file->NewItem());
+    auto room = std::make_unique<Room>();
+    room->SetVnum(file->NextVnum());
     room->SetName(target);
 
-    const Room& from = *m_curRoom;
-    int level = from.level, top = from.top, bottom = from.bottom, left = from.left, right = from.right;
+    const Room& here = *m_curRoom;
+    int level = here.level, top = here.top, bottom = here.bottom, left = here.left, right = here.right;
     int down = 0, east = 0, up = 0;  // steps of 75 map units
     switch (dir) {
     case 0: down = -1; break;
@@ -402,17 +433,30 @@ void Simulator::DoDig(const ArgList& args)
     }
     room->SetLayout(Shift(level, up), Shift(top, 75 * down), Shift(bottom, 75 * down), Shift(left, 75 * east),
                     Shift(right, 75 * east));
-
-    m_curRoom->SetExit(dir, room->GetVnum());
     if (back >= 0)
         room->SetExit(back, m_curVnum);
-    Print("Room %d created\r\n", room->GetVnum());
+    const int vnum = room->GetVnum();
+    dig->Add(std::make_unique<AddRecordCommand>(*file, std::move(room), "Dig"));
+    auto there = std::make_unique<SetExitCommand>(*m_curRoom, dir, vnum);
+    const int earlier = there->EarlierDestination();
+    dig->Add(std::move(there));
+    Perform(std::move(dig), file);
+    ReportReplacedExit(m_curVnum, dir, vnum, earlier);
+    Print("Room %d created\r\n", vnum);
+}
+
+void Simulator::ReportReplacedExit(int roomVnum, int dir, int now, int earlier)
+{
+    if (earlier < 0 || earlier == now)
+        return;
+    Print("Exit %s of #%d now leads to #%d; it led to #%d.\r\n", EnumName(DirectionNames, dir).c_str(), roomVnum, now,
+          earlier);
 }
 
 void Simulator::DoEdit(const ArgList&)
 {
     if (m_curRoom)
-        m_curRoom->Edit(nullptr);
+        EditRoom(*m_curRoom);
 }
 
 void Simulator::DoExits(const ArgList&)
@@ -430,7 +474,9 @@ void Simulator::DoExits(const ArgList&)
         const std::string dir = known ? std::string(known) : std::to_string(e.direction);
         const Room* to = FindRoom(e.toRoom);
         const std::string toName = to ? to->GetName() : std::string(">>NONEXISTANT<<");
-        Print("%-5.5s -- %s (%d) <%s>\r\n", dir.c_str(), toName.c_str(), e.toRoom, e.flags.NameList(true).c_str());
+        FlagSet shown = e.flags;
+        shown = m_curRoom->doors.Shown(e);
+        Print("%-5.5s -- %s (%d) <%s>\r\n", dir.c_str(), toName.c_str(), e.toRoom, shown.NameList(true).c_str());
     }
 }
 
@@ -475,7 +521,7 @@ void Simulator::DoDelete(const ArgList& args)
             Print("room %d has no file?!?\r\n", vnum);
             continue;
         }
-        file->Remove(room).reset();
+        Perform(std::make_unique<RemoveRecordCommand>(*file, *room, "Delete"), file);
         Print("room %d deleted\r\n", vnum);
     }
 }

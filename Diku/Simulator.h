@@ -3,10 +3,12 @@
 // rooms, runs a zone's resets and checks an area's texts. It knows no windows: everything it has
 // to say goes through Output, which the desktop console and the terminal console implement.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Diku/DikuFile.h"
+#include "Diku/EditCommand.h"
 #include "Diku/MProvider.h"
 #include "Diku/Room.h"
 #include "Diku/Zone.h"
@@ -39,6 +41,11 @@ public:
     void OnNotify(MProvider* source, int code, int hint) override;
     // Receives every text the simulator writes, in order, unchanged; line ends are CR LF.
     virtual void Output(const std::string& text) = 0;
+    // Carries out one change of the world (dig, delete) of records of `file`. The desktop keeps
+    // it for Undo in the document that holds the file; here it is applied and forgotten.
+    virtual void Perform(std::unique_ptr<EditCommand> command, const DikuFileBase* file);
+    // Opens the editor of a room; the desktop shows its dialog and keeps the change for Undo.
+    virtual void EditRoom(Room& room);
 
     // Runs one command line (without the prompt). The caller shows the prompt afterwards.
     void Execute(const std::string& line);
@@ -94,6 +101,8 @@ protected:
 
 private:
     void SetCurrentFile(DikuFile<Room>* file);
+    // Says so when dig sent an existing exit elsewhere.
+    void ReportReplacedExit(int roomVnum, int dir, int now, int earlier);
     bool NeedRoom();
 };
 

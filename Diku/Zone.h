@@ -22,7 +22,6 @@ public:
     // Run-time only: never read, written or copied.
     DikuItem* m_instance = nullptr;
     bool m_succeeded = false;
-    void* m_treeItem = nullptr;  // the zone editor's entry for this item
 
     ZoneItem() = default;
     ZoneItem(const ZoneItem& o) : letter(o.letter), args(o.args), argCount(o.argCount), comment(o.comment) {}

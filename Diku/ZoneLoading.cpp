@@ -122,12 +122,13 @@ void ZoneItem::SimulateCommand(const Zone& zone, int index)
         Exit* exit = room ? room->FindExit(args[2]) : nullptr;
         if (!exit)
             return;
-        std::uint32_t flags = exit->flags.Value() & ~(DoorClosed | DoorLocked);
+        // The state lives in the simulation: resetting a zone must not rewrite the builder's exits.
+        std::uint32_t flags = room->doors.Shown(*exit) & ~(DoorClosed | DoorLocked);
         if (args[3] == 1)
             flags |= DoorClosed;
         else if (args[3] == 2)
             flags |= DoorClosed | DoorLocked;
-        exit->flags = flags;
+        room->doors.Set(exit->direction, flags);
         // A door command never counts as succeeded: an item conditional on it is skipped.
         break;
     }

@@ -4,24 +4,34 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QUndoStack>
 
 #include "CDikuView.h"
 #include "CRenumDialog.h"
 #include "CommandTable.h"
 #include "Commands.h"
-#include "Diku/TextReader.h"
+#include "Diku/EditCommand.h"
+#include "Diku/RecordClipboard.h"
+#include "Diku/RecordKinds.h"
 #include "ModelText.h"
 
 namespace Quorvane {
 
 namespace {
 
-const char* const BranchTitles[AreaTreeModel::BranchCount] = {"Rooms", "Mobiles", "Objects", "Shops", "Zones"};
+// The branches are the record kinds, in the order of the kind table.
+static_assert(AreaTreeModel::BranchCount == Diku::RecordKindCount);
+static_assert(AreaTreeModel::ZonesBranch == static_cast<int>(Diku::RecordKind::Zones));
 
-// The area numbers its kinds mobiles 0, rooms 1, shops 2, objects 3, zones 4.
-constexpr int BranchOfKind[5] = {AreaTreeModel::MobilesBranch, AreaTreeModel::RoomsBranch,
-                                 AreaTreeModel::ShopsBranch, AreaTreeModel::ObjectsBranch,
-                                 AreaTreeModel::ZonesBranch};
+// The branch of an area's notification code, or -1 for a code of none of its files.
+int BranchOfCode(int code)
+{
+    const int offset = (code - 1024) / 3 * 3;
+    for (const Diku::KindInfo& k : Diku::RecordKinds())
+        if (k.areaOffset == offset)
+            return static_cast<int>(k.kind);
+    return -1;
+}
 
 QString TitleOf(const Diku::DikuItem* item)
 {
@@ -35,17 +45,9 @@ QString TitleOf(const Diku::DikuItem* item)
 void AreaTreeModel::Fill(Diku::AreFile* area)
 {
     beginResetModel();
-    Diku::DikuFileBase* files[BranchCount] = {};
-    if (area) {
-        files[RoomsBranch] = &area->rooms;
-        files[MobilesBranch] = &area->mobiles;
-        files[ObjectsBranch] = &area->objects;
-        files[ShopsBranch] = &area->shops;
-        files[ZonesBranch] = &area->zones;
-    }
     for (int b = 0; b < BranchCount; ++b) {
         BranchItems& items = m_branches[b];
-        items.file = files[b];
+        items.file = area ? &Diku::FileOfKind(*area, static_cast<Diku::RecordKind>(b)) : nullptr;
         items.records.clear();
         if (items.file) {
             items.records.reserve(static_cast<std::size_t>(items.file->Count()));
@@ -138,7 +140,7 @@ QVariant AreaTreeModel::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return {};
     if (index.internalId() == 0)
-        return role == Qt::DisplayRole ? QVariant(QString::fromLatin1(BranchTitles[index.row()])) : QVariant();
+        return role == Qt::DisplayRole ? QVariant(QString::fromLatin1(Diku::InfoOf(static_cast<Diku::RecordKind>(index.row())).branch)) : QVariant();
     const auto& records = m_branches[index.internalId() - 1].records;
     if (index.row() >= static_cast<int>(records.size()))
         return {};
@@ -193,40 +195,52 @@ void CAreaView::OnNotify(Diku::MProvider* source, int code, int hint)
     }
     if (code < 1024 || code > 1038)
         return;
-    const int kind = (code - 1024) / 3;
     const int op = (code - 1024) % 3;
-    const int branch = BranchOfKind[kind];
+    const int branch = BranchOfCode(code);
+    if (branch < 0)
+        return;
     switch (op) {
     case 0: m_model->Inserted(branch, hint); break;
     case 1: m_model->Removing(branch, hint); break;
     default: m_model->ChangedAt(branch, hint); break;
     }
-    if (Document* doc = GetDocument())
-        doc->SetModifiedFlag(true);
+    CommandState::Changed();
+}
+
+QModelIndex CAreaView::SelectedIndex() const
+{
+    // The commands act on the selected item; a current row that is not selected is no target.
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? QModelIndex() : selected.front();
 }
 
 Diku::DikuFileBase* CAreaView::SelectedFile() const
 {
-    const int branch = AreaTreeModel::BranchOf(currentIndex());
+    const int branch = AreaTreeModel::BranchOf(SelectedIndex());
     return branch < 0 ? nullptr : m_model->FileOf(branch);
 }
 
 Diku::DikuItem* CAreaView::SelectedRecord() const
 {
-    return AreaTreeModel::RecordOf(currentIndex());
+    return AreaTreeModel::RecordOf(SelectedIndex());
+}
+
+void CAreaView::Perform(std::unique_ptr<Diku::EditCommand> command)
+{
+    if (!command)
+        return;
+    if (Document* doc = GetDocument())
+        doc->Perform(std::move(command));
+    else
+        Diku::ApplyAndForget(std::move(command));
 }
 
 Diku::DikuFileBase* CAreaView::FileForTag(const std::string& tag) const
 {
-    if (!m_area)
+    const Diku::KindInfo* kind = Diku::KindOfSection(tag);
+    if (!m_area || !kind)
         return nullptr;
-    Diku::DikuFileBase* files[] = {&m_area->mobiles, &m_area->rooms, &m_area->shops, &m_area->objects,
-                                   &m_area->zones};
-    for (Diku::DikuFileBase* f : files) {
-        if (f->MakeItem()->SectionName() == tag)
-            return f;
-    }
-    return nullptr;
+    return &Diku::FileOfKind(*m_area, kind->kind);
 }
 
 // The record lists and the tree share one clipboard form, so records move freely between them.
@@ -239,17 +253,13 @@ Diku::DikuFileBase* CAreaView::PasteTarget(const QString& text) const
 {
     if (text.isEmpty())
         return nullptr;
-    Diku::TextReader in(ToModel(text));
-    std::string tag;
-    if (!in.ReadWord(tag))
-        return nullptr;
-    return FileForTag(tag);
+    return FileForTag(Diku::ClipboardTag(ToModel(text)));
 }
 
 bool CAreaView::CommandEnabled(int id) const
 {
     switch (id) {
-    case ID_EDIT_ADD: return currentIndex().isValid() && SelectedFile();
+    case ID_EDIT_ADD: return SelectedFile() != nullptr;
     case ID_EDIT_CLEAR:
     case ID_EDIT_COPY:
     case ID_EDIT_CUT:
@@ -257,6 +267,7 @@ bool CAreaView::CommandEnabled(int id) const
     case ID_EDIT_EDIT: return SelectedRecord() != nullptr;
     case ID_EDIT_PASTE: return PasteTarget(QApplication::clipboard()->text()) != nullptr;
     case ID_EDIT_RENUMBER: return m_area != nullptr;
+    case ID_EDIT_UNDO: return GetDocument() && GetDocument()->UndoStack()->canUndo();
     default: return false;
     }
 }
@@ -266,17 +277,20 @@ bool CAreaView::RunCommand(int id)
     if (!CommandEnabled(id))
         return false;
     switch (id) {
-    case ID_EDIT_ADD: SelectedFile()->NewItem(); return true;
-    case ID_EDIT_CLEAR: Clear(); return true;
+    case ID_EDIT_ADD: Perform(Diku::AddRecordCommand::NewRecord(*SelectedFile())); return true;
+    case ID_EDIT_CLEAR: Clear("Delete"); return true;
     case ID_EDIT_COPY: Copy(); return true;
     case ID_EDIT_CUT:
         Copy();
-        Clear();
+        Clear("Cut");
         return true;
-    case ID_EDIT_DUPLICATE: SelectedFile()->AddCopy(*SelectedRecord()); return true;
+    case ID_EDIT_DUPLICATE:
+        Perform(Diku::AddRecordCommand::Copy(*SelectedFile(), *SelectedRecord(), "Duplicate"));
+        return true;
     case ID_EDIT_PASTE: Paste(); return true;
     case ID_EDIT_EDIT: EditWithNavigation(); return true;
     case ID_EDIT_RENUMBER: Renumber(); return true;
+    case ID_EDIT_UNDO: GetDocument()->UndoStack()->undo(); return true;
     default: return false;
     }
 }
@@ -287,34 +301,25 @@ void CAreaView::Copy()
         QApplication::clipboard()->setText(ClipboardText(*record));
 }
 
-void CAreaView::Clear()
+void CAreaView::Clear(const char* verb)
 {
     Diku::DikuItem* record = SelectedRecord();
     Diku::DikuFileBase* file = SelectedFile();
     if (!record || !file)
         return;
-    std::unique_ptr<Diku::DikuItem> gone = file->Remove(record);
+    Perform(std::make_unique<Diku::RemoveRecordCommand>(*file, *record, verb));
 }
 
 void CAreaView::Paste()
 {
-    const QString text = QApplication::clipboard()->text();
-    if (text.isEmpty())
-        return;
-    // The clipboard may come from another program with CR LF line ends; read it as a file reads.
-    Diku::TextReader in(Diku::TextReader::Normalize(ToModel(text)));
-    std::string tag;
-    if (!in.ReadWord(tag))
-        return;
-    Diku::DikuFileBase* file = FileForTag(tag);
+    const std::string text = ToModel(QApplication::clipboard()->text());
+    Diku::DikuFileBase* file = FileForTag(Diku::ClipboardTag(text));
     if (!file)
         return;
-    char c = 0;
-    if (!in.GetNonBlank(c) || c != '#')
+    std::unique_ptr<Diku::DikuItem> record = file->MakeItem();
+    if (!Diku::ReadClipboardRecord(text, *record))
         return;
-    std::unique_ptr<Diku::DikuItem> temp = file->Remove(file->NewItem());
-    temp->Read(in);
-    file->AddCopy(*temp);
+    Perform(Diku::AddRecordCommand::Copy(*file, *record, "Paste"));
 }
 
 bool CAreaView::ShowRecord(const Diku::DikuItem* item)
@@ -337,7 +342,7 @@ bool CAreaView::ShowRecord(const Diku::DikuItem* item)
 
 void CAreaView::EditWithNavigation()
 {
-    QModelIndex item = currentIndex();
+    QModelIndex item = SelectedIndex();
     while (Diku::DikuItem* record = AreaTreeModel::RecordOf(item)) {
         const int result = record->Edit(static_cast<QWidget*>(this));
         if (result == -1)

@@ -6,9 +6,11 @@
 #include <QTreeView>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "Diku/AreFile.h"
+#include "Diku/EditCommand.h"
 #include "Document.h"
 
 class QMenu;
@@ -83,9 +85,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    QModelIndex SelectedIndex() const;
+    void Perform(std::unique_ptr<Diku::EditCommand> command);
     void Copy();
     void Paste();
-    void Clear();
+    void Clear(const char* verb);
     void EditWithNavigation();
     void Renumber();
 

@@ -15,6 +15,7 @@ class CDikuDocBase : public Document {
     Q_OBJECT
 public:
     virtual Diku::DikuFileBase& File() = 0;
+    std::vector<Diku::DikuFileBase*> Files() override { return {&File()}; }
 
 protected:
     // The file's reading problems become the document's; a failure says why.

@@ -6,38 +6,19 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QUndoStack>
 
 #include <sstream>
 
 #include "CommandTable.h"
 #include "Commands.h"
-#include "Diku/TextReader.h"
+#include "Diku/EditCommand.h"
+#include "Diku/RecordClipboard.h"
 #include "DocumentManager.h"
 #include "ModelText.h"
 
 namespace Quorvane {
 
-namespace {
-
-bool IsWhite(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-// The first word of a clipboard text and where the text after it starts.
-std::string FirstWord(const std::string& text, std::size_t& after)
-{
-    std::size_t i = 0;
-    while (i < text.size() && IsWhite(text[i]))
-        ++i;
-    const std::size_t start = i;
-    while (i < text.size() && !IsWhite(text[i]))
-        ++i;
-    after = i;
-    return text.substr(start, i - start);
-}
-
-} // namespace
 
 CDikuViewBase::CDikuViewBase(CDikuDocBase* doc, QWidget* parent)
     : QTreeView(parent), DocumentView(doc), m_model(new RecordListModel(&doc->File(), this)),
@@ -59,11 +40,8 @@ CDikuViewBase::CDikuViewBase(CDikuDocBase* doc, QWidget* parent)
     header()->setMinimumSectionSize(ColumnWidth);
     header()->setStretchLastSection(true);
     header()->setDefaultAlignment(Qt::AlignLeft);
-    connect(m_model, &RecordListModel::recordsChanged, this, [this] {
-        if (Document* d = GetDocument())
-            d->SetModifiedFlag();
-        CommandState::Changed();
-    });
+    // The modified mark follows the document's undo stack; the list only re-checks its commands.
+    connect(m_model, &RecordListModel::recordsChanged, this, [] { CommandState::Changed(); });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [] { CommandState::Changed(); });
 }
 
@@ -117,20 +95,27 @@ void CDikuViewBase::EditSelected()
     }
 }
 
-void CDikuViewBase::DeleteSelected()
+void CDikuViewBase::Perform(std::unique_ptr<Diku::EditCommand> command)
+{
+    if (!command)
+        return;
+    if (Document* d = GetDocument())
+        d->Perform(std::move(command));
+    else
+        Diku::ApplyAndForget(std::move(command));
+}
+
+void CDikuViewBase::DeleteSelected(const char* verb)
 {
     const int i = SelectedIndex();
     if (i < 0)
         return;
-    std::unique_ptr<Diku::DikuItem> gone = File()->Remove(File()->At(i));
+    Perform(std::make_unique<Diku::RemoveRecordCommand>(*File(), *File()->At(i), verb));
 }
 
 std::string CDikuViewBase::ClipboardText(const Diku::DikuItem& item)
 {
-    std::ostringstream out;
-    out << item.SectionName() << '\r';
-    item.Write(out);
-    return out.str();
+    return Diku::ClipboardText(item);
 }
 
 void CDikuViewBase::CopySelected()
@@ -145,40 +130,30 @@ bool CDikuViewBase::CanPaste() const
 {
     if (!File())
         return false;
-    const std::string text = ToModel(QGuiApplication::clipboard()->text());
-    std::size_t after = 0;
-    return !text.empty() && FirstWord(text, after) == m_tag;
+    return Diku::ClipboardTag(ToModel(QGuiApplication::clipboard()->text())) == m_tag;
 }
 
 void CDikuViewBase::PasteRecord()
 {
-    if (!File())
+    if (!CanPaste())
         return;
-    const std::string text = ToModel(QGuiApplication::clipboard()->text());
-    std::size_t pos = 0;
-    if (text.empty() || FirstWord(text, pos) != m_tag)
-        return;
-    while (pos < text.size() && IsWhite(text[pos]))
-        ++pos;
-    if (pos >= text.size() || text[pos] != '#')
-        return;
-    Diku::TextReader in(text.substr(pos + 1));
     std::unique_ptr<Diku::DikuItem> record = File()->MakeItem();
-    record->Read(in);
-    File()->AddCopy(*record);
+    if (!Diku::ReadClipboardRecord(ToModel(QGuiApplication::clipboard()->text()), *record))
+        return;
+    Perform(Diku::AddRecordCommand::Copy(*File(), *record, "Paste"));
 }
 
 void CDikuViewBase::DuplicateSelected()
 {
     const int i = SelectedIndex();
     if (i >= 0)
-        File()->AddCopy(*File()->At(i));
+        Perform(Diku::AddRecordCommand::Copy(*File(), *File()->At(i), "Duplicate"));
 }
 
 void CDikuViewBase::AddRecord()
 {
     if (File())
-        File()->NewItem();
+        Perform(Diku::AddRecordCommand::NewRecord(*File()));
 }
 
 bool CDikuViewBase::CommandEnabled(int id) const
@@ -194,6 +169,8 @@ bool CDikuViewBase::CommandEnabled(int id) const
         return File() != nullptr;
     case ID_EDIT_PASTE:
         return CanPaste();
+    case ID_EDIT_UNDO:
+        return GetDocument() && GetDocument()->UndoStack()->canUndo();
     default:
         return false;
     }
@@ -216,13 +193,17 @@ bool CDikuViewBase::RunCommand(int id)
         return true;
     case ID_EDIT_CUT:
         CopySelected();
-        DeleteSelected();
+        DeleteSelected("Cut");
         return true;
     case ID_EDIT_PASTE:
         PasteRecord();
         return true;
     case ID_EDIT_ADD:
         AddRecord();
+        return true;
+    case ID_EDIT_UNDO:
+        if (GetDocument())
+            GetDocument()->UndoStack()->undo();
         return true;
     default:
         return false;

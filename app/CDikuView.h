@@ -3,9 +3,11 @@
 
 #include <QTreeView>
 
+#include <memory>
 #include <string>
 
 #include "CDikuDoc.h"
+#include "Diku/EditCommand.h"
 #include "Document.h"
 #include "RecordListModel.h"
 
@@ -18,7 +20,7 @@ public:
     ~CDikuViewBase() override;
 
     virtual void EditSelected();
-    virtual void DeleteSelected();
+    virtual void DeleteSelected(const char* verb = "Delete");
     virtual void CopySelected();
     virtual void PasteRecord();
     virtual void DuplicateSelected();
@@ -52,6 +54,8 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
     Diku::DikuFileBase* File() const { return m_model->File(); }
+    // Every change of the list's records goes to the document's undo stack.
+    void Perform(std::unique_ptr<Diku::EditCommand> command);
 
 private:
     RecordListModel* m_model;

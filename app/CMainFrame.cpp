@@ -17,11 +17,15 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QUndoStack>
+#include <QUndoView>
+#include <QDockWidget>
 
 #include <sstream>
 
 #include "CDikuDoc.h"
 #include "CQuorvane.h"
+#include "CSimulator.h"
 #include "CommandTable.h"
 #include "Commands.h"
 #include "Diku/RefChecker.h"
@@ -45,7 +49,6 @@ bool IsInside(QWidget* w, QWidget* ancestor)
 bool IsViewCommand(int id)
 {
     switch (id) {
-    case ID_EDIT_UNDO:
     case ID_EDIT_CUT:
     case ID_EDIT_COPY:
     case ID_EDIT_PASTE:
@@ -152,6 +155,7 @@ CMainFrame::CMainFrame(CQuorvane* app) : m_app(app), m_mdi(new QMdiArea(this)), 
     connect(&mgr, &DocumentManager::recentFilesChanged, this, &CMainFrame::RebuildRecentFiles);
     connect(&mgr, &DocumentManager::documentOpened, this, [this](Document* doc) {
         connect(doc, &Document::titleChanged, this, &CMainFrame::UpdateTitle);
+        connect(doc->UndoStack(), &QUndoStack::indexChanged, this, &CMainFrame::ScheduleUpdate);
         QMetaObject::invokeMethod(this, &CMainFrame::RebuildEditMenu, Qt::QueuedConnection);
         ScheduleUpdate();
     });
@@ -192,7 +196,8 @@ void CMainFrame::CreateActions()
 {
     const int ids[] = {ID_FILE_NEW,   ID_FILE_OPEN,          ID_FILE_IMPORT,      ID_FILE_CLOSE,    ID_FILE_SAVE,
                        ID_FILE_SAVE_AS, ID_FILE_PRINT,       ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP,
-                       ID_APP_EXIT,   ID_APP_ABOUT,          ID_EDIT_UNDO,        ID_EDIT_CUT,      ID_EDIT_COPY,
+                       ID_APP_EXIT,   ID_APP_ABOUT,          ID_EDIT_UNDO,        ID_EDIT_REDO,     ID_EDIT_CUT,
+                       ID_EDIT_COPY,
                        ID_EDIT_PASTE, ID_EDIT_CLEAR,         ID_EDIT_EDIT,        ID_EDIT_DUPLICATE, ID_EDIT_ADD,
                        ID_EDIT_RENUMBER, ID_WINDOW_NEW,      ID_WINDOW_CASCADE,   ID_WINDOW_TILE,   ID_WINDOW_ARRANGE,
                        ID_NEXT_PANE,  ID_PREV_PANE};
@@ -259,6 +264,18 @@ void CMainFrame::CreateMenus()
     m_checkReferences->setStatusTip(tr("Check the numbers that records of the open files use to name each other"));
     addAction(m_checkReferences);
     connect(m_checkReferences, &QAction::triggered, this, &CMainFrame::CheckReferences);
+    // The history of the active document's edits; clicking an entry undoes or redoes up to it.
+    m_historyDock = new QDockWidget(tr("History"), this);
+    m_historyDock->setObjectName(QStringLiteral("History"));
+    m_history = new QUndoView(m_historyDock);
+    m_history->setEmptyLabel(tr("<saved>"));
+    m_historyDock->setWidget(m_history);
+    addDockWidget(Qt::RightDockWidgetArea, m_historyDock);
+    m_historyDock->hide();
+    QAction* historyToggle = m_historyDock->toggleViewAction();
+    historyToggle->setText(tr("&History"));
+    historyToggle->setStatusTip(tr("Show or hide the list of edits that Undo and Redo step through"));
+    view->addAction(historyToggle);
 
     m_windowMenu = new QMenu(tr("&Window"), this);
     m_windowMenuAction = menuBar()->addMenu(m_windowMenu);
@@ -314,6 +331,8 @@ void CMainFrame::RebuildEditMenu()
             m_editMenu->addSeparator();
         else if (QAction* a = Action(id))
             m_editMenu->addAction(a);
+        if (id == ID_EDIT_UNDO)
+            m_editMenu->addAction(Action(ID_EDIT_REDO));
     }
 }
 
@@ -414,6 +433,12 @@ bool CMainFrame::IsCommandEnabled(int id) const
     case ID_NEXT_PANE:
     case ID_PREV_PANE:
         return PanesOfActiveFrame().size() > 1;
+    case ID_EDIT_UNDO:
+        if (ConsoleHasFocus())
+            return ActiveView() && ActiveView()->CommandEnabled(id);
+        return ActiveStack() && ActiveStack()->canUndo();
+    case ID_EDIT_REDO:
+        return !ConsoleHasFocus() && ActiveStack() && ActiveStack()->canRedo();
     default:
         if (IsViewCommand(id)) {
             DocumentView* v = ActiveView();
@@ -470,6 +495,17 @@ bool CMainFrame::OnCommand(int id)
     case ID_NEXT_PANE:
         MoveToPane(1);
         break;
+    case ID_EDIT_UNDO:
+        if (ConsoleHasFocus()) {
+            if (DocumentView* v = ActiveView())
+                v->RunCommand(id);
+        } else {
+            ActiveStack()->undo();
+        }
+        break;
+    case ID_EDIT_REDO:
+        ActiveStack()->redo();
+        break;
     case ID_PREV_PANE:
         MoveToPane(-1);
         break;
@@ -510,11 +546,30 @@ void CMainFrame::MoveToPane(int step)
     next->OnActivateView();
 }
 
+QUndoStack* CMainFrame::ActiveStack() const
+{
+    Document* doc = m_app->Manager().ActiveDocument();
+    return doc ? doc->UndoStack() : nullptr;
+}
+
+bool CMainFrame::ConsoleHasFocus() const
+{
+    // While the console has the focus, Undo takes back typing there, as in any text box.
+    return qobject_cast<CSimulator*>(QApplication::focusWidget()) != nullptr;
+}
+
 void CMainFrame::UpdateCommandUI()
 {
     m_updatePending = false;
     for (auto& [id, action] : m_actions)
         action->setEnabled(IsCommandEnabled(id));
+    QUndoStack* stack = ConsoleHasFocus() ? nullptr : ActiveStack();
+    const QString undo = stack && stack->canUndo() ? stack->undoText() : QString();
+    const QString redo = stack && stack->canRedo() ? stack->redoText() : QString();
+    Action(ID_EDIT_UNDO)->setText(undo.isEmpty() ? tr("&Undo\tCtrl+Z") : tr("&Undo %1\tCtrl+Z").arg(undo));
+    Action(ID_EDIT_REDO)->setText(redo.isEmpty() ? tr("&Redo\tCtrl+Y") : tr("&Redo %1\tCtrl+Y").arg(redo));
+    if (m_history->stack() != ActiveStack())
+        m_history->setStack(ActiveStack());
 }
 
 void CMainFrame::ScheduleUpdate()

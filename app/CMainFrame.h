@@ -13,6 +13,9 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 class QToolBar;
+class QDockWidget;
+class QUndoStack;
+class QUndoView;
 
 namespace Quorvane {
 
@@ -32,6 +35,7 @@ public:
     QToolBar* ToolBar() const { return m_toolBar; }
     QAction* Action(int id) const;
     QMenu* EditMenu() const { return m_editMenu; }
+    QDockWidget* HistoryPane() const { return m_historyDock; }
 
     // The view that edit commands reach, or none.
     DocumentView* ActiveView() const;
@@ -69,6 +73,9 @@ private:
     // The visible views of the active window, in their order; F6 moves the focus along them.
     QList<DocumentView*> PanesOfActiveFrame() const;
     void MoveToPane(int step);
+    // The undo stack of the active document, or none.
+    QUndoStack* ActiveStack() const;
+    bool ConsoleHasFocus() const;
 
     CQuorvane* m_app;
     QMdiArea* m_mdi;
@@ -84,6 +91,8 @@ private:
     QList<QAction*> m_recentActions;
     bool m_updatePending = false;
     QAction* m_checkReferences = nullptr;
+    QDockWidget* m_historyDock = nullptr;
+    QUndoView* m_history = nullptr;
 };
 
 } // namespace Quorvane

@@ -9,7 +9,10 @@
 #include <QVBoxLayout>
 
 #include "Diku/AreFile.h"
+#include "Diku/AreFile.h"
+#include "Diku/EditCommand.h"
 #include "Diku/Renumber.h"
+#include "Document.h"
 
 namespace Quorvane {
 
@@ -34,7 +37,8 @@ void RenumberArea(Diku::AreFile& area, const RenumberChoice& choice)
     switches.doShops = choice.doShops;
     switches.doThings = choice.doThings;
     switches.doZone = choice.doZone;
-    Diku::Renumber(area, choice.baseId, switches);
+    // One command for the whole area, so that one Undo gives back every number.
+    PerformEdit(&area.rooms, std::make_unique<Diku::RenumberCommand>(area, choice.baseId, switches));
 }
 
 CRenumDialog::RenumberFunction& RenumberRef()

@@ -9,7 +9,9 @@
 
 #include "CommandTable.h"
 #include "Commands.h"
+#include "Document.h"
 #include "ModelText.h"
+#include "editors/Editors.h"
 
 namespace Quorvane {
 
@@ -43,6 +45,16 @@ CSimulator::CSimulator(QWidget* parent) : QPlainTextEdit(parent)
 }
 
 CSimulator::~CSimulator() = default;
+
+void CSimulator::Perform(std::unique_ptr<Diku::EditCommand> command, const Diku::DikuFileBase* file)
+{
+    PerformEdit(file, std::move(command));
+}
+
+void CSimulator::EditRoom(Diku::Room& room)
+{
+    EditRecord(room, this);
+}
 
 int CSimulator::TextLength() const
 {

@@ -17,6 +17,9 @@ public:
     ~CSimulator() override;
 
     void Output(const std::string& text) override;
+    // The console's changes go to the undo stack of the document holding the file.
+    void Perform(std::unique_ptr<Diku::EditCommand> command, const Diku::DikuFileBase* file) override;
+    void EditRoom(Diku::Room& room) override;
 
     // The control holds at most this many characters; reaching it purges the oldest text.
     static constexpr int TextLimit = 32767;

@@ -33,6 +33,8 @@ const std::map<int, CommandInfo>& Table()
         add(ID_APP_ABOUT, "&About Quorvane...", {}, "Display program information, version number and copyright");
         add(ID_EDIT_UNDO, "&Undo\tCtrl+Z", {K(Qt::CTRL | Qt::Key_Z), K(Qt::ALT | Qt::Key_Backspace)},
             "Undo the last action");
+        add(ID_EDIT_REDO, "&Redo\tCtrl+Y",
+            {K(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), K(Qt::CTRL | Qt::Key_Y)}, "Redo the previously undone action");
         add(ID_EDIT_CUT, "Cu&t\tCtrl+X", {K(Qt::CTRL | Qt::Key_X), K(Qt::SHIFT | Qt::Key_Delete)},
             "Cut the selection and put it on the Clipboard");
         add(ID_EDIT_COPY, "&Copy\tCtrl+C", {K(Qt::CTRL | Qt::Key_C), K(Qt::CTRL | Qt::Key_Insert)},

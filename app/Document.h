@@ -30,10 +30,13 @@
 
 class QWidget;
 class QMdiSubWindow;
+class QUndoStack;
 
 namespace Diku {
 class AreFile;
 class DikuItem;
+class DikuFileBase;
+class EditCommand;
 }
 
 namespace Quorvane {
@@ -53,6 +56,18 @@ public:
     virtual bool OnSaveDocument(const QString& path) = 0;
     // The area the document holds, for the commands that work on a whole area (Import); none here.
     virtual Diku::AreFile* AreaFile() { return nullptr; }
+    // The record files the document holds (the area's five, or the one of a record-kind document).
+    virtual std::vector<Diku::DikuFileBase*> Files();
+
+    // Every change of the document's records: applied now and kept for Undo.
+    void Perform(std::unique_ptr<Diku::EditCommand> command);
+    QUndoStack* UndoStack() const { return m_undo; }
+    // Runs work that only shows, such as the map's automatic placement of rooms without a
+    // position: what it changes in the records is no edit and leaves the modified mark alone.
+    void NotAnEdit(const std::function<void()>& work);
+    // The open document whose files hold this file or record, or none.
+    static Document* Holding(const Diku::DikuFileBase* file);
+    static Document* Holding(const Diku::DikuItem* record);
 
     DocumentType* Type() const { return m_type; }
     QString PathName() const { return m_path; }
@@ -60,7 +75,10 @@ public:
     QString Title() const { return m_title; }
     void SetTitle(const QString& title);
 
-    bool IsModified() const { return m_modified; }
+    // Changed since the last save: the undo stack is away from its saved state, or the document
+    // was filled by other means (an import).
+    bool IsModified() const;
+    // false: saved (the undo stack's state becomes the clean one); true: changed by other means.
     void SetModifiedFlag(bool modified = true);
 
     QString LastError() const { return m_error; }
@@ -90,7 +108,18 @@ private:
     QString m_error;
     QString m_problems;
     std::vector<Diku::Finding> m_readingFindings;
+    friend class ModelUndoCommand;
+    class FileWatcher;
+    // Starts hearing of changes of the document's files (once its views exist).
+    void WatchFiles();
+    void UpdateModified();
     bool m_modified = false;
+    // A change reached the files outside any edit command (a tool not yet routed through one).
+    bool m_changedOutsideCommands = false;
+    bool m_performing = false;
+    std::unique_ptr<FileWatcher> m_watcher;
+    bool m_changedOutsideStack = false;
+    QUndoStack* m_undo;
     std::vector<DocumentView*> m_views;
     QList<QPointer<QMdiSubWindow>> m_frames;
 };
@@ -124,6 +153,11 @@ private:
     friend class Document;
     Document* m_document;
 };
+
+// Carries out an edit of a record or file: in the undo stack of the document holding it, or,
+// when no open document holds it, applied and forgotten.
+void PerformEdit(const Diku::DikuFileBase* file, std::unique_ptr<Diku::EditCommand> command);
+void PerformEdit(const Diku::DikuItem* record, std::unique_ptr<Diku::EditCommand> command);
 
 class DocumentType {
 public:

@@ -8,45 +8,31 @@
 
 namespace Quorvane {
 
+static_assert(static_cast<int>(WorldFileKind::Zones) == static_cast<int>(Diku::RecordKind::Zones),
+              "the command line counts kinds in the model's order");
+
 namespace {
-
-const char* const Extensions[RecordKindCount] = {".wld", ".mob", ".obj", ".shp", ".zon"};
-const char* const Singular[RecordKindCount] = {"room", "mobile", "object", "shop", "zone"};
-const char* const Plural[RecordKindCount] = {"rooms", "mobiles", "objects", "shops", "zones"};
-
-std::string Lower(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 
 std::string CountText(int count, int kind)
 {
-    return std::to_string(count) + " " + (count == 1 ? Singular[kind] : Plural[kind]);
+    const Diku::KindInfo& info = Diku::InfoOf(static_cast<Diku::RecordKind>(kind));
+    return std::to_string(count) + " " + (count == 1 ? info.singular : info.plural);
 }
 
 } // namespace
 
 WorldFileKind KindOfPath(const std::string& path)
 {
-    const std::string ext = Lower(std::filesystem::path(path).extension().string());
-    for (int k = 0; k < RecordKindCount; ++k)
-        if (ext == Extensions[k])
-            return static_cast<WorldFileKind>(k);
+    if (const Diku::KindInfo* k = Diku::KindOfExtension(std::filesystem::path(path).extension().string()))
+        return static_cast<WorldFileKind>(k->kind);
     return WorldFileKind::Area;
 }
 
 const Diku::DikuFileBase* FileOfKind(const Diku::AreFile& area, WorldFileKind kind)
 {
-    switch (kind) {
-    case WorldFileKind::Rooms: return &area.rooms;
-    case WorldFileKind::Mobiles: return &area.mobiles;
-    case WorldFileKind::Objects: return &area.objects;
-    case WorldFileKind::Shops: return &area.shops;
-    case WorldFileKind::Zones: return &area.zones;
-    case WorldFileKind::Area: break;
-    }
-    return nullptr;
+    if (kind == WorldFileKind::Area)
+        return nullptr;
+    return &Diku::FileOfKind(area, static_cast<Diku::RecordKind>(kind));
 }
 
 Diku::DikuFileBase* FileOfKind(Diku::AreFile& area, WorldFileKind kind)
@@ -144,7 +130,8 @@ std::string DescribeLeftOut(const OutputReport& report, const std::string& path)
     const KindCounts none{};
     const auto kind = static_cast<int>(report.kind);
     if (report.notWritten != none)
-        text += DescribeCounts(report.notWritten) + " not written: " + path + " holds " + Plural[kind] + " only";
+        text += DescribeCounts(report.notWritten) + " not written: " + path + " holds " +
+                Diku::InfoOf(static_cast<Diku::RecordKind>(kind)).plural + " only";
     if (report.positionsNotWritten > 0) {
         if (!text.empty())
             text += "; ";

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "Diku/AreFile.h"
+#include "Diku/RecordKinds.h"
 
 namespace Quorvane {
 
-// The five stand-alone record kinds, in the order their counts are shown, then the area.
+// The five stand-alone record kinds of Diku::RecordKind, in the order their counts are shown,
+// then the area.
 enum class WorldFileKind { Rooms = 0, Mobiles, Objects, Shops, Zones, Area };
-constexpr int RecordKindCount = 5;
+constexpr int RecordKindCount = Diku::RecordKindCount;
 
 // ".wld", ".mob", ".obj", ".shp", ".zon" name their kind (case does not matter); every other
 // extension, and none, names an area file.

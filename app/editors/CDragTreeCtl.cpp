@@ -36,6 +36,7 @@ void CDragTreeCtl::mousePressEvent(QMouseEvent* event)
 void CDragTreeCtl::startDrag(Qt::DropActions)
 {
     m_dragged = currentItem();
+    m_lastTarget = nullptr;
     QTreeWidget::startDrag(Qt::CopyAction);
     m_dragged = nullptr;
 }
@@ -43,7 +44,10 @@ void CDragTreeCtl::startDrag(Qt::DropActions)
 void CDragTreeCtl::dragMoveEvent(QDragMoveEvent* event)
 {
     QTreeWidget::dragMoveEvent(event);
-    if (event->source() == this && itemAt(event->position().toPoint())) {
+    QTreeWidgetItem* under = itemAt(event->position().toPoint());
+    if (under)
+        m_lastTarget = under;
+    if (event->source() == this && (under || m_lastTarget)) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
     }
@@ -55,7 +59,11 @@ void CDragTreeCtl::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
+    // Over empty space the drop goes to the item last highlighted on the way there.
     QTreeWidgetItem* target = itemAt(event->position().toPoint());
+    if (!target)
+        target = m_lastTarget;
+    m_lastTarget = nullptr;
     const bool asChild = event->modifiers() & Qt::ControlModifier;
     MoveItem(m_dragged ? m_dragged : currentItem(), target, asChild);
     event->setDropAction(Qt::CopyAction);

@@ -25,4 +25,5 @@ protected:
 private:
     QMenu* m_contextMenu = nullptr;
     QTreeWidgetItem* m_dragged = nullptr;
+    QTreeWidgetItem* m_lastTarget = nullptr;
 };

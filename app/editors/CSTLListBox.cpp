@@ -1,6 +1,7 @@
 #include "editors/CSTLListBox.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTextOption>
@@ -41,6 +42,7 @@ private:
 PartList::PartList(QListWidget* list) : QObject(list), m_list(list)
 {
     m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) {
         emit editRequested(SelectedElement());
     });
@@ -82,5 +84,13 @@ bool PartList::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_list && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && RemoveSelected())
         return true;
+    // Below the last row there is no item to double-click: that place starts a new part too.
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && !m_list->itemAt(mouse->position().toPoint())) {
+            emit editRequested(-1);
+            return true;
+        }
+    }
     return QObject::eventFilter(watched, event);
 }

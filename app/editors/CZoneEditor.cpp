@@ -249,6 +249,9 @@ std::vector<Diku::ZoneItem> CZoneEditor::Flatten(QTreeWidgetItem* root) const
 void CZoneEditor::OnAdd(bool asChild)
 {
     QTreeWidgetItem* selected = Tree()->currentItem();
+    // A current item that is not selected is no place to add at: a sibling then goes last.
+    if (selected && !selected->isSelected())
+        selected = nullptr;
     if (asChild && !selected)
         return;
     Diku::ZoneItem item;

@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(drawn->level, 1);
         QCOMPARE(QRect(QPoint(drawn->left, drawn->top), QPoint(drawn->right, drawn->bottom)),
                  QRect(QPoint(400, 420), QPoint(460, 470)));
-        QVERIFY(area.doc.IsModified() == false);  // no tree here: the document flag is the tree's to set
+        QVERIFY(area.doc.IsModified());  // the document hears of its own changes, tree or not
 
         // A click without dragging draws nothing.
         QTest::mouseClick(vp, Qt::LeftButton, {}, QPoint(500, 20));

@@ -317,7 +317,7 @@ void ShellTest::editAndWindowMenusFollowTheActiveDocument()
     for (QAction* a : ed.Frame()->EditMenu()->actions())
         if (!a->isSeparator())
             texts << a->text();
-    QCOMPARE(texts, (QStringList{"&Undo\tCtrl+Z", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "C&lear\tDel",
+    QCOMPARE(texts, (QStringList{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "C&lear\tDel",
                                  "&Duplicate\tCtrl+D", "&Add\tCtrl+A"}));
     ed.Activate(doc);
     QVERIFY(ed.Frame()->Action(ID_FILE_SAVE)->isEnabled());

@@ -224,8 +224,8 @@ TEST_F(SimulatorTest, DigToAnExistingRoom)
     EXPECT_EQ(temple->FindExit(1)->toRoom, 7000);
     EXPECT_EQ(far->FindExit(3)->toRoom, 3001);
 
-    // An exit in that direction is redirected, not doubled.
-    EXPECT_EQ(sim.Run("dig n #7000"), "");
+    // An exit in that direction is redirected, not doubled, and the console says so.
+    EXPECT_EQ(sim.Run("dig n #7000"), "Exit north of #3001 now leads to #7000; it led to #3002.\r\n");
     EXPECT_EQ(temple->exits.size(), 2u);
     EXPECT_EQ(temple->FindExit(0)->toRoom, 7000);
 
@@ -244,7 +244,8 @@ TEST_F(SimulatorTest, DigRejectsWhatItCannotUse)
     EXPECT_EQ(rooms.Count(), 2);
     EXPECT_EQ(temple->exits.size(), 1u);
     // "north/south" reads as n and s.
-    EXPECT_EQ(sim.Run("dig north/south Porch"), "Room 3003 created\r\n");
+    EXPECT_EQ(sim.Run("dig north/south Porch"),
+              "Exit north of #3001 now leads to #3003; it led to #3002.\r\nRoom 3003 created\r\n");
     EXPECT_EQ(rooms.Find(3003)->FindExit(2)->toRoom, 3001);
 }
 

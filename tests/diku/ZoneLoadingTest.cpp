@@ -162,9 +162,12 @@ TEST_F(ZoneLoadingTest, NestedContainers)
 
 TEST_F(ZoneLoadingTest, DoorStates)
 {
+    // The reset closes and locks doors in the simulation only: the saved exit keeps its flags.
     Exit& door = gate->exits[0];
+    const std::uint32_t saved = door.flags.Value();
     Run({Item('D', 0, 3002, 2, 2), Item('O', 1, 3010, 1, 3001)});
-    EXPECT_EQ(door.flags.Value(), 0x7u);  // IS-DOOR kept, CLOSED and LOCKED added
+    EXPECT_EQ(gate->doors.Shown(door), 0x7u);  // IS-DOOR kept, CLOSED and LOCKED added
+    EXPECT_EQ(door.flags.Value(), saved);
     EXPECT_EQ(Succeeded(), (std::vector<bool>{false, false}));
     EXPECT_FALSE(temple->HasContents());
 
@@ -174,13 +177,17 @@ TEST_F(ZoneLoadingTest, DoorStates)
     } cases[] = {{1, 0x3}, {0, 0x1}, {2, 0x7}, {9, 0x1}, {-1, 0x1}};
     for (const Case& c : cases) {
         Run({Item('D', 0, 3002, 2, c.state)});
-        EXPECT_EQ(door.flags.Value(), c.flags) << c.state;
+        EXPECT_EQ(gate->doors.Shown(door), c.flags) << c.state;
+        EXPECT_EQ(door.flags.Value(), saved) << c.state;
     }
     // Missing rooms and directions outside 0 to 5, with or without such an exit, do nothing.
-    AddExit(*gate, 9, 3001);
+    AddExit(*gate, 9, 3001, 0x4);
     Run({Item('D', 0, 3002, 9, 2), Item('D', 0, 3002, -7, 2), Item('D', 0, 9999, 0, 2), Item('D', 0, 3002, INT_MIN, 1)});
-    EXPECT_EQ(gate->exits[1].flags.Value(), 0x6u);
-    EXPECT_EQ(gate->exits[0].flags.Value(), 0x1u);
+    EXPECT_EQ(gate->doors.Shown(gate->exits[1]), 0x6u);
+    EXPECT_EQ(gate->exits[1].flags.Value(), 0x4u);
+    EXPECT_EQ(gate->doors.Shown(gate->exits[0]), 0x1u);
+    // A copy of the room (an editor's, a command's) carries no simulated state.
+    EXPECT_TRUE(Room(*gate).doors.Empty());
 }
 
 TEST_F(ZoneLoadingTest, LowerCaseAndUnknownLettersAreIgnored)
