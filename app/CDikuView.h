@@ -11,6 +11,8 @@
 
 namespace Quorvane {
 
+class FilterBox;
+
 class CDikuViewBase : public QTreeView, public DocumentView {
     Q_OBJECT
 public:
@@ -29,6 +31,9 @@ public:
     void OnInitialUpdate() override;
     bool CommandEnabled(int id) const override;
     bool RunCommand(int id) override;
+    bool ShowRecord(const Diku::DikuItem* item) override;
+
+    FilterBox* Filter() const { return m_filter; }
 
     RecordListModel* Model() const { return m_model; }
     // The row of lowest index among the selected ones, or -1 (also when it lies outside the file).
@@ -49,12 +54,14 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void updateGeometries() override;
 
     Diku::DikuFileBase* File() const { return m_model->File(); }
 
 private:
     RecordListModel* m_model;
     std::string m_tag;
+    FilterBox* m_filter;
 };
 
 template <class T>

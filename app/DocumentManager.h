@@ -49,6 +49,9 @@ struct UiHooks {
     std::function<QString(Document*)> chooseSavePath;
     // Reading problems of an opened file (or an import): shown in the Problems pane by the main frame.
     std::function<void(const QString& fileName, const QString& problems)> showProblems;
+    // A file that its type's reader would misread (a Merc area opened as an area): the hook deals
+    // with it and sets *handled; it returns the document it made of the file, if any.
+    std::function<Document*(const QString& path, DocumentType* type, bool* handled)> openForeign;
 };
 
 class DocumentManager : public QObject {
