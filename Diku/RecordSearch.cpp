@@ -234,6 +234,8 @@ std::string MatchExcerpt(std::string_view text, std::size_t pos, std::size_t len
     std::size_t lineEnd = text.find('\n', pos + len);
     if (lineEnd == std::string_view::npos)
         lineEnd = text.size();
+    if (lineEnd > pos + len && text[lineEnd - 1] == '\r')
+        --lineEnd;
     const std::size_t lead = width / 3;
     std::size_t start = pos - lineStart > lead ? pos - lead : lineStart;
     std::size_t stop = std::min(lineEnd, std::max(pos + len, start + width));

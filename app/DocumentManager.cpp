@@ -111,17 +111,23 @@ DocumentManager::DocumentManager(QObject* parent) : QObject(parent)
         QMessageBox::warning(m_mdi ? m_mdi->window() : nullptr, title, text);
     };
     m_hooks.chooseSavePath = [this](Document* doc) {
-        QString name = doc->PathName();
-        // An imported document suggests the name of the file it came from.
-        if (name.isEmpty())
-            name = doc->property("sourcePath").toString();
-        if (name.isEmpty())
-            name = doc->Title() + doc->Type()->FilterExt();
+        const QString name = SuggestedSavePath(doc);
         return QFileDialog::getSaveFileName(m_mdi ? m_mdi->window() : nullptr, tr("Save As"), name,
                                             doc->Type()->DialogFilter() + ";;" + tr("All Files (*)"));
     };
     m_hooks.showProblems = [](const QString&, const QString&) {};
     LoadRecentFiles();
+}
+
+QString DocumentManager::SuggestedSavePath(Document* doc) const
+{
+    QString name = doc->PathName();
+    // An imported document suggests the name of the file it came from.
+    if (name.isEmpty())
+        name = doc->property("sourcePath").toString();
+    if (name.isEmpty())
+        name = doc->Title() + doc->Type()->FilterExt();
+    return name;
 }
 
 DocumentManager::~DocumentManager()

@@ -83,6 +83,8 @@ public:
 
     bool SaveDocument(Document* doc);  // asks for a path when the document has none
     bool SaveDocumentAs(Document* doc);
+    // The name Save As offers: the document's path, the file it was imported from, or its title.
+    QString SuggestedSavePath(Document* doc) const;
     bool DoSave(Document* doc, const QString& path);
     // Asks to save a modified document; false when the builder cancels or the save fails.
     bool SaveModified(Document* doc);

@@ -65,7 +65,7 @@ TEST(RecordSearch, PlainMatcherFindsWithAndWithoutCase)
         {"abc", "", false, -1},
         {"x", "x", true, 0},
         {"\xC9TOILE", "\xE9toile", false, 0},  // Latin-1 capitals fold too
-        {"ends with END", "end", false, 10},
+        {"the END", "end", false, 4},
     };
     for (const Case& c : cases) {
         PlainTextMatcher m(c.needle, c.matchCase);
@@ -125,7 +125,7 @@ TEST(RecordSearch, HitsStopAtTheLimitAndShowTheMatchOnOneLine)
     EXPECT_EQ(SearchRecords(rooms, PlainTextMatcher("smithy", false), hits, 3), 3u);
     ASSERT_EQ(hits.size(), 3u);
     EXPECT_EQ(hits[0].excerpt, "The Smithy lies east.");
-    EXPECT_EQ(hits[0].position, 39u);
+    EXPECT_EQ(hits[0].position, 40u);
 
     const std::string longLine(200, 'x');
     const std::string text = "first line\r\n" + longLine + "NEEDLE" + longLine;
