@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # Seconds each fuzz target runs under `make fuzz`.
 FUZZ_TIME ?= 60
 
-.PHONY: run test bench fuzz deps build clean
+.PHONY: run test bench fuzz deps build clean package
 
 deps:
 	./scripts/install-deps
@@ -35,6 +35,11 @@ fuzz:
 		-DQUORVANE_FUZZ=ON -DQUORVANE_APP=OFF
 	cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzzers
 	./scripts/run-fuzz $(BUILD)-fuzz $(FUZZ_TIME)
+
+# A Debian package of both programs with the desktop entry, MIME types, icon, manual pages and guide:
+# $(BUILD)/quorvane_<version>_<arch>.deb, installed with `apt install ./build/quorvane_*.deb`.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan $(BUILD)-fuzz
