@@ -79,6 +79,7 @@ CMainFrame::CMainFrame(CQuorvane* app) : m_app(app), m_mdi(new QMdiArea(this)), 
     m_problems->hide();
     m_find = new FindPane(app->Manager(), this);
     addDockWidget(Qt::BottomDockWidgetArea, m_find);
+    tabifyDockWidget(m_problems, m_find);
     m_find->hide();
     setAcceptDrops(true);
     resize(1000, 680);
@@ -188,6 +189,12 @@ void CMainFrame::CreateMenus()
     m_editMenu = new QMenu(tr("&Edit"), this);
     m_editMenuAction = menuBar()->addMenu(m_editMenu);
 
+    // Finding and reaching records, the same for every kind of window.
+    QMenu* search = menuBar()->addMenu(tr("&Search"));
+    for (int id : {ID_EDIT_FIND, ID_EDIT_REPLACE, ID_EDIT_GOTO})
+        search->addAction(Action(id));
+    connect(search, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+
     QMenu* view = menuBar()->addMenu(tr("&View"));
     m_toolBar = new QToolBar(tr("Toolbar"), this);
     m_toolBar->setObjectName(QStringLiteral("ToolBar"));
@@ -266,10 +273,6 @@ void CMainFrame::RebuildEditMenu()
         else if (QAction* a = Action(id))
             m_editMenu->addAction(a);
     }
-    // Finding and reaching records, the same for every kind of window.
-    m_editMenu->addSeparator();
-    for (int id : {ID_EDIT_FIND, ID_EDIT_REPLACE, ID_EDIT_GOTO})
-        m_editMenu->addAction(Action(id));
 }
 
 void CMainFrame::RebuildRecentFiles()

@@ -51,6 +51,7 @@ DocumentWindow::DocumentWindow(DocumentManager* manager, Document* doc, QWidget*
     // The frame's own size follows what its contents asked for, plus the title bar and borders.
     resize(wanted + (sizeHint() - contents->sizeHint()).expandedTo(QSize(0, 0)));
     LeaveCloseKeyToMainWindow(this);
+    KeepTitleBarWhenMaximized(this);
     RememberSplitters(contents);
     UpdateTitle();
     connect(doc, &Document::titleChanged, this, &DocumentWindow::UpdateTitle);

@@ -3,7 +3,10 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QMdiSubWindow>
+#include <QApplication>
 #include <QMenu>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QSettings>
 #include <QSplitter>
 
@@ -41,6 +44,32 @@ void LeaveCloseKeyToMainWindow(QMdiSubWindow* window)
         if (keys.removeAll(mainClose) > 0)
             a->setShortcuts(keys);
     }
+}
+
+namespace {
+
+class MaximizedFrameStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_Workspace_FillSpaceOnMaximize)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
+
+void KeepTitleBarWhenMaximized(QMdiSubWindow* window)
+{
+    static QPointer<MaximizedFrameStyle> style;
+    if (!style) {
+        style = new MaximizedFrameStyle;
+        style->setParent(qApp);
+    }
+    if (window)
+        window->setStyle(style);
 }
 
 } // namespace Quorvane

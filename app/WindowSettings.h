@@ -14,4 +14,8 @@ void RememberSplitters(QWidget* contents);
 // with File > Close on the same key neither would run. The sub-window gives that key up.
 void LeaveCloseKeyToMainWindow(QMdiSubWindow* window);
 
+// A maximised document keeps its own title bar, with its own buttons, instead of moving them into
+// the menu bar and appending "- [title]" to the main window's title.
+void KeepTitleBarWhenMaximized(QMdiSubWindow* window);
+
 } // namespace Quorvane

@@ -14,17 +14,17 @@ using ::testing::StartsWith;
 
 namespace {
 
-struct Run {
+struct CliRun {
     int rc = -1;
     std::string out, err;
 };
 
-Run Cli(const Quorvane::Args& args)
+CliRun Cli(const Quorvane::Args& args)
 {
     std::istringstream in;
     std::ostringstream out, err;
     Quorvane::CliStreams io{in, out, err};
-    Run r;
+    CliRun r;
     r.rc = Quorvane::RunCommand(args, io);
     r.out = out.str();
     r.err = err.str();
@@ -35,7 +35,7 @@ Run Cli(const Quorvane::Args& args)
 
 TEST(CliHelp, VersionGoesToStandardOutput)
 {
-    const Run r = Cli({"--version"});
+    const CliRun r = Cli({"--version"});
     EXPECT_EQ(r.rc, Quorvane::ExitOk);
     EXPECT_EQ(r.out, std::string("quorvane-cli ") + QUORVANE_VERSION + "\n");
     EXPECT_EQ(r.err, "");
@@ -44,7 +44,7 @@ TEST(CliHelp, VersionGoesToStandardOutput)
 TEST(CliHelp, EveryCommandIsExplained)
 {
     for (const char* command : {"check", "convert", "import-merc", "info", "renumber", "sim"}) {
-        const Run r = Cli({"help", command});
+        const CliRun r = Cli({"help", command});
         EXPECT_EQ(r.rc, Quorvane::ExitOk) << command;
         EXPECT_THAT(r.out, StartsWith(std::string("usage: quorvane-cli ") + command)) << command;
         // More than the usage line: a sentence of what it does.
@@ -56,12 +56,12 @@ TEST(CliHelp, EveryCommandIsExplained)
 
 TEST(CliHelp, HelpWithoutACommandListsThemAndAnUnknownOneIsAUsageError)
 {
-    const Run list = Cli({"help"});
+    const CliRun list = Cli({"help"});
     EXPECT_EQ(list.rc, Quorvane::ExitOk);
     EXPECT_THAT(list.err, HasSubstr("quorvane-cli help <command>"));
     EXPECT_THAT(list.err, HasSubstr("import-merc <merc.are> -o <output>"));
 
-    const Run unknown = Cli({"help", "frobnicate"});
+    const CliRun unknown = Cli({"help", "frobnicate"});
     EXPECT_EQ(unknown.rc, Quorvane::ExitUsage);
     EXPECT_THAT(unknown.err, HasSubstr("unknown command 'frobnicate'"));
     EXPECT_EQ(unknown.out, "");
