@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 
 #include "Diku/DikuFile.h"
@@ -49,6 +50,54 @@ bool AssignAs(DikuItem& target, const DikuItem& source)
         return false;
     *t = *s;
     return true;
+}
+
+// The same texts as VisitRecordTexts, in the same order, only read: no copies, no calls through a
+// std::function, so that searching a large world stays quick.
+template <class F>
+void ReadRecordTexts(const DikuItem& record, F&& read)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, record.GetVnum()).ptr;
+    read("Number", std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    read("Name", std::string_view(record.NameRef()));
+    auto extras = [&read](const std::vector<ExtraDesc>& list) {
+        for (const ExtraDesc& e : list) {
+            read("Extra keywords", std::string_view(e.keywords));
+            read("Extra description", std::string_view(e.description));
+        }
+    };
+    if (const auto* room = dynamic_cast<const Room*>(&record)) {
+        read("Description", std::string_view(room->description));
+        extras(room->extraDescs);
+        for (const Exit& x : room->exits) {
+            read("Exit keywords", std::string_view(x.keywords));
+            read("Exit description", std::string_view(x.description));
+        }
+    } else if (const auto* mob = dynamic_cast<const Mobile*>(&record)) {
+        read("Act", std::string_view(mob->action));
+        read("View", std::string_view(mob->view));
+        read("Description", std::string_view(mob->description));
+        read("Sound", std::string_view(mob->sound));
+        read("Distant sound", std::string_view(mob->distantSound));
+    } else if (const auto* thing = dynamic_cast<const Thing*>(&record)) {
+        read("Act", std::string_view(thing->action));
+        read("View", std::string_view(thing->view));
+        read("Use", std::string_view(thing->use));
+        extras(thing->extraDescs);
+    } else if (const auto* shop = dynamic_cast<const Shop*>(&record)) {
+        read("Keeper No Item", std::string_view(shop->keeperNoItem));
+        read("Seller No Item", std::string_view(shop->sellerNoItem));
+        read("Wrong Type", std::string_view(shop->wrongType));
+        read("Keeper Broke", std::string_view(shop->keeperBroke));
+        read("Seller Broke", std::string_view(shop->sellerBroke));
+        read("Tell Buy", std::string_view(shop->tellBuy));
+        read("Tell Sell", std::string_view(shop->tellSell));
+    } else if (const auto* zone = dynamic_cast<const Zone*>(&record)) {
+        read("Author", std::string_view(zone->author));
+        for (const ZoneItem& item : zone->items)
+            read("Comment", std::string_view(item.comment));
+    }
 }
 
 } // namespace
@@ -263,8 +312,7 @@ std::size_t SearchRecords(const DikuFileBase& file, const TextMatcher& matcher, 
     for (int i = 0; i < file.Count() && hits.size() < limit; ++i) {
         DikuItem* record = file.At(i);
         int field = 0;
-        // Searching only reads: the visitor changes nothing, so the record's change notices stay quiet.
-        VisitRecordTexts(*record, [&](const char* name, std::string& text, bool) {
+        ReadRecordTexts(*record, [&](const char* name, std::string_view text) {
             std::size_t pos = 0, len = 0;
             if (hits.size() < limit && matcher.Find(text, 0, pos, len)) {
                 SearchHit hit;
@@ -281,6 +329,44 @@ std::size_t SearchRecords(const DikuFileBase& file, const TextMatcher& matcher, 
         });
     }
     return hits.size() - before;
+}
+
+std::size_t SearchWithinHits(const std::vector<SearchHit>& earlier, const TextMatcher& matcher,
+                             std::vector<SearchHit>& hits, std::size_t limit)
+{
+    if (!matcher.IsValid())
+        return 0;
+    const std::size_t before = hits.size();
+    for (const SearchHit& old : earlier) {
+        if (hits.size() >= limit)
+            break;
+        int field = 0;
+        ReadRecordTexts(*old.record, [&](const char* name, std::string_view text) {
+            std::size_t pos = 0, len = 0;
+            if (field++ == old.field && matcher.Find(text, 0, pos, len)) {
+                SearchHit hit;
+                hit.file = old.file;
+                hit.record = old.record;
+                hit.field = old.field;
+                hit.fieldName = name;
+                hit.position = pos;
+                hit.length = len;
+                hit.excerpt = MatchExcerpt(text, pos, len);
+                hits.push_back(std::move(hit));
+            }
+        });
+    }
+    return hits.size() - before;
+}
+
+bool Narrows(const std::string& before, const std::string& now, bool matchCase)
+{
+    if (before.empty())
+        return false;
+    if (matchCase)
+        return now.find(before) != std::string::npos;
+    std::size_t pos = 0, len = 0;
+    return PlainTextMatcher(before, false).Find(now, 0, pos, len);
 }
 
 std::unique_ptr<DikuItem> ReplacedCopy(const DikuItem& record, const TextMatcher& matcher, const std::string& with,

@@ -79,6 +79,15 @@ struct SearchHit {
 std::size_t SearchRecords(const DikuFileBase& file, const TextMatcher& matcher, std::vector<SearchHit>& hits,
                           std::size_t limit);
 
+// Searches again only the texts of earlier hits, for as-you-type: right when every match of the new
+// matcher lies in a text the earlier search matched (see Narrows) and the records have not changed
+// since. Appends at most `limit` hits; returns the number appended.
+std::size_t SearchWithinHits(const std::vector<SearchHit>& earlier, const TextMatcher& matcher,
+                             std::vector<SearchHit>& hits, std::size_t limit);
+// Whether a plain-text search for `now` finds nothing outside the texts where `before` was found:
+// `now` holds `before` (under the same case rule).
+bool Narrows(const std::string& before, const std::string& now, bool matchCase);
+
 // A copy of the record with every match in its editable texts replaced, or null when nothing in it
 // matched. `count` (when given) receives the number of replacements.
 std::unique_ptr<DikuItem> ReplacedCopy(const DikuItem& record, const TextMatcher& matcher, const std::string& with,

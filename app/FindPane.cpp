@@ -13,6 +13,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "CDikuDoc.h"
@@ -186,9 +187,13 @@ FindPane::FindPane(DocumentManager& manager, QWidget* parent)
     connect(m_replaceAll, &QPushButton::clicked, this, &FindPane::ReplaceAll);
     connect(m_results, &QTreeView::activated, this, [this](const QModelIndex& i) { OpenResult(i.row(), false); });
     connect(m_results, &QTreeView::doubleClicked, this, [this](const QModelIndex& i) { OpenResult(i.row(), true); });
-    connect(&m_manager, &DocumentManager::documentOpened, this, &FindPane::ScheduleSearch);
+    connect(&m_manager, &DocumentManager::documentOpened, this, [this](Document*) {
+        m_narrowable = false;
+        ScheduleSearch();
+    });
     connect(&m_manager, &DocumentManager::documentClosed, this, [this](Document*) {
         // The rows of a closed document must not lead anywhere, even before the next search.
+        m_narrowable = false;
         RunSearch();
     });
 }
@@ -281,7 +286,9 @@ void FindPane::OnNotify(Diku::MProvider* source, int code, int)
         m_watched.erase(std::remove(m_watched.begin(), m_watched.end(), source), m_watched.end());
         return;
     }
-    // Records were added, removed or edited: the list catches up once the change is over.
+    // Records were added, removed or edited: the list catches up once the change is over, from the
+    // whole world again.
+    m_narrowable = false;
     if (!m_find->text().isEmpty())
         ScheduleSearch();
 }
@@ -293,28 +300,40 @@ void FindPane::RunSearch()
     WatchSources(sources);
     QString error;
     std::unique_ptr<Diku::TextMatcher> matcher = MakeMatcher(&error);
-    std::vector<HitRow> rows;
+    const std::string needle = ToModel(m_find->text());
+    const bool matchCase = m_case->isChecked();
+    const bool plain = !m_regex->isChecked();
+    std::vector<Diku::SearchHit> hits;
     bool cut = false;
     if (matcher->IsValid()) {
-        std::vector<Diku::SearchHit> hits;
-        for (const Source& s : sources) {
-            const std::size_t before = hits.size();
-            Diku::SearchRecords(*s.file, *matcher, hits, MaxResults + 1);
-            const QString file = s.document->Title();
-            const QString kind = QString::fromLatin1(s.file->KindName());
-            for (std::size_t i = before; i < hits.size(); ++i) {
-                const Diku::SearchHit& h = hits[i];
-                rows.push_back({file, kind, h.record->GetVnum(), QString::fromLatin1(h.fieldName.c_str()),
-                                FromModel(h.excerpt), s.file, h.record});
-            }
-            if (hits.size() > MaxResults) {
-                cut = true;
-                break;
+        // Typing on at the end of a word only narrows what was found: the texts found before are
+        // searched again instead of the whole world.
+        if (plain && m_narrowable && m_lastCase == matchCase && Diku::Narrows(m_lastNeedle, needle, matchCase)) {
+            Diku::SearchWithinHits(m_lastHits, *matcher, hits, MaxResults + 1);
+        } else {
+            for (const Source& s : sources) {
+                Diku::SearchRecords(*s.file, *matcher, hits, MaxResults + 1);
+                if (hits.size() > MaxResults)
+                    break;
             }
         }
-        if (rows.size() > MaxResults)
-            rows.resize(MaxResults);
+        cut = hits.size() > MaxResults;
     }
+    std::map<const Diku::DikuFileBase*, QString> titles;
+    for (const Source& s : sources)
+        titles[s.file] = s.document->Title();
+    std::vector<HitRow> rows;
+    rows.reserve(std::min(hits.size(), MaxResults));
+    for (std::size_t i = 0; i < hits.size() && i < MaxResults; ++i) {
+        const Diku::SearchHit& h = hits[i];
+        rows.push_back({titles[h.file], QString::fromLatin1(h.file->KindName()), h.record->GetVnum(),
+                        QString::fromLatin1(h.fieldName.c_str()), FromModel(h.excerpt), h.file, h.record});
+    }
+    m_narrowable = plain && matcher->IsValid() && !cut;
+    m_lastNeedle = needle;
+    m_lastCase = matchCase;
+    m_lastHits = m_narrowable ? std::move(hits) : std::vector<Diku::SearchHit>();
+
     m_model->SetRows(std::move(rows));
     if (!error.isEmpty())
         m_status->setText(error);

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Diku/MProvider.h"
@@ -82,6 +83,12 @@ private:
     FindHitsModel* m_model;
     QTimer m_timer;
     std::vector<Diku::MProvider*> m_watched;
+    // The last complete plain-text search, which the next keystroke may narrow; any change of the
+    // records or of the open documents ends that.
+    bool m_narrowable = false;
+    bool m_lastCase = false;
+    std::string m_lastNeedle;
+    std::vector<Diku::SearchHit> m_lastHits;
 };
 
 } // namespace Quorvane

@@ -54,6 +54,39 @@ void BM_FindTypingAnAbsentWord(benchmark::State& state)
 }
 BENCHMARK(BM_FindTypingAnAbsentWord)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
+// Typing a word letter by letter as the Find pane does: a keystroke that only lengthens the text
+// searches the texts the last complete search found, the others search the world.
+void BM_FindAsYouTypeAWord(benchmark::State& state)
+{
+    const std::string word = state.range(0) ? "quagmire" : "lantern shadow";
+    Diku::AreFile& a = World();
+    std::vector<Diku::SearchHit> last;
+    bool narrowable = false;
+    std::string before;
+    std::size_t k = 0;
+    for (auto _ : state) {
+        const std::string now = word.substr(0, 1 + k++ % word.size());
+        Diku::PlainTextMatcher m(now, false);
+        std::vector<Diku::SearchHit> hits;
+        if (narrowable && Diku::Narrows(before, now, false)) {
+            Diku::SearchWithinHits(last, m, hits, ListedRows);
+        } else {
+            for (const Diku::DikuFileBase* f : {static_cast<Diku::DikuFileBase*>(&a.rooms),
+                                                static_cast<Diku::DikuFileBase*>(&a.mobiles),
+                                                static_cast<Diku::DikuFileBase*>(&a.objects),
+                                                static_cast<Diku::DikuFileBase*>(&a.shops),
+                                                static_cast<Diku::DikuFileBase*>(&a.zones)})
+                if (Diku::SearchRecords(*f, m, hits, ListedRows) == 0 && hits.size() >= ListedRows)
+                    break;
+        }
+        narrowable = hits.size() < ListedRows;
+        before = now;
+        last = std::move(hits);
+    }
+    state.SetLabel(word);
+}
+BENCHMARK(BM_FindAsYouTypeAWord)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
 // A phrase that occurs in some records: most texts are read in full, a few are listed.
 void BM_FindAPhrase(benchmark::State& state)
 {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Diku/Diku.h"
 #include "Diku/RecordSearch.h"
 
@@ -204,4 +206,72 @@ TEST(RecordSearch, AssignRecordTakesAZoneAuthorAndRefusesOtherKinds)
     EXPECT_EQ(zone.author, "New");
     Room room;
     EXPECT_FALSE(AssignRecord(room, zone));
+}
+
+TEST(RecordSearch, HitsNameTheFieldsInTheOrderReplaceVisitsThem)
+{
+    // A hit's field position must point at the same text Replace works on.
+    DikuFile<Room> rooms;
+    rooms.Add(std::make_unique<Room>(MakeRoom()));
+    DikuFile<Mobile> mobs;
+    mobs.NewItem();
+    DikuFile<Thing> things;
+    things.NewItem();
+    DikuFile<Shop> shops;
+    shops.NewItem();
+    DikuFile<Zone> zones;
+    Zone* zone = static_cast<Zone*>(zones.NewItem());
+    zone->author = "someone";
+    zone->items.resize(2);
+    zone->items[0].comment = "first";
+    zone->items[1].comment = "second";
+    RegexMatcher any("[\\s\\S]", true);
+    for (DikuFileBase* f : std::initializer_list<DikuFileBase*>{&rooms, &mobs, &things, &shops, &zones}) {
+        DikuItem* record = f->At(0);
+        std::vector<std::string> visited;
+        VisitRecordTexts(*record, [&](const char* name, std::string& text, bool) {
+            visited.push_back(text.empty() ? "" : name);
+        });
+        std::vector<SearchHit> hits;
+        SearchRecords(*f, any, hits, 1000);
+        for (const SearchHit& h : hits) {
+            ASSERT_LT(static_cast<std::size_t>(h.field), visited.size()) << f->KindName();
+            EXPECT_EQ(visited[static_cast<std::size_t>(h.field)], h.fieldName) << f->KindName();
+        }
+        EXPECT_EQ(hits.size(), static_cast<std::size_t>(std::count_if(visited.begin(), visited.end(),
+                                                                       [](const std::string& s) { return !s.empty(); })))
+            << f->KindName();
+    }
+}
+
+TEST(RecordSearch, NarrowingFindsWhatAFullSearchFinds)
+{
+    DikuFile<Room> rooms;
+    for (int v = 1; v <= 4; ++v) {
+        Room r = MakeRoom();
+        r.SetVnum(v);
+        if (v % 2)
+            r.description = "Nothing to see.\r\n";
+        rooms.Add(std::make_unique<Room>(r));
+    }
+    EXPECT_TRUE(Narrows("lan", "lantern", false));
+    EXPECT_TRUE(Narrows("LAN", "a lantern", false));
+    EXPECT_FALSE(Narrows("LAN", "lantern", true));
+    EXPECT_FALSE(Narrows("lantern", "lan", false));  // deleting a letter widens the search
+    EXPECT_FALSE(Narrows("", "lan", false));
+
+    std::vector<SearchHit> earlier;
+    SearchRecords(rooms, PlainTextMatcher("lan", false), earlier, 1000);
+    for (const char* now : {"lant", "lanterns", "lane", "lantern lane", "n lan"}) {
+        PlainTextMatcher m(now, false);
+        std::vector<SearchHit> full, narrowed;
+        SearchRecords(rooms, m, full, 1000);
+        SearchWithinHits(earlier, m, narrowed, 1000);
+        ASSERT_EQ(narrowed.size(), full.size()) << now;
+        for (std::size_t i = 0; i < full.size(); ++i) {
+            EXPECT_EQ(narrowed[i].record, full[i].record) << now;
+            EXPECT_EQ(narrowed[i].field, full[i].field) << now;
+            EXPECT_EQ(narrowed[i].excerpt, full[i].excerpt) << now;
+        }
+    }
 }
