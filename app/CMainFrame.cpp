@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -595,8 +596,14 @@ void CMainFrame::RestoreWindowState()
 {
     QSettings settings(QStringLiteral("Marrowind"), QStringLiteral("Quorvane"));
     const QByteArray geometry = settings.value(QStringLiteral("Window/Geometry")).toByteArray();
-    if (!geometry.isEmpty())
+    if (!geometry.isEmpty()) {
         restoreGeometry(geometry);
+    } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        // The first run: most of the screen, centred, rather than a small fixed size.
+        const QRect area = screen->availableGeometry();
+        const QSize size = (area.size() * 0.85).expandedTo(QSize(1000, 680)).boundedTo(area.size());
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
+    }
     const QByteArray state = settings.value(QStringLiteral("Window/State")).toByteArray();
     if (!state.isEmpty())
         restoreState(state);

@@ -153,6 +153,8 @@ FindPane::FindPane(DocumentManager& manager, QWidget* parent)
     m_results->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_results->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_results->header()->setStretchLastSection(true);
+    for (const auto& [column, width] : {std::pair{0, 160}, {1, 60}, {2, 70}, {3, 130}})
+        m_results->header()->resizeSection(column, width);
 
     auto* body = new QWidget;
     auto* grid = new QGridLayout(body);
