@@ -8,7 +8,7 @@ FUZZ_TIME ?= 60
 WINDOWS_BUILD ?= $(BUILD)-windows
 CCACHE := $(shell command -v ccache 2>/dev/null)
 
-.PHONY: run test test-windows package-windows windows-build bench fuzz deps build clean
+.PHONY: run test test-windows package-windows windows-build bench fuzz deps build clean package
 
 deps:
 	./scripts/install-deps
@@ -53,6 +53,11 @@ fuzz:
 		-DQUORVANE_FUZZ=ON -DQUORVANE_APP=OFF
 	cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzzers
 	./scripts/run-fuzz $(BUILD)-fuzz $(FUZZ_TIME)
+
+# A Debian package of both programs with the desktop entry, MIME types, icon, manual pages and guide:
+# $(BUILD)/quorvane_<version>_<arch>.deb, installed with `apt install ./build/quorvane_*.deb`.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan $(BUILD)-fuzz $(WINDOWS_BUILD)

@@ -139,7 +139,12 @@ void ZoneItem::SimulateCommand(const Zone& zone, int index)
 
 void Simulator::DoZload(const ArgList& args)
 {
-    Zone* zone = args.Count() < 2 ? nullptr : FindZone(ParseInt(args[1]));
+    // Without a number the zone is the one the current room names, as the command's help promises.
+    Zone* zone = nullptr;
+    if (args.Count() >= 2)
+        zone = FindZone(ParseInt(args[1]));
+    else if (m_curRoom)
+        zone = FindZone(m_curRoom->zone);
     if (!zone) {
         Print("Can't find zone\r\n");
         return;

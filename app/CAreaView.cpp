@@ -13,6 +13,8 @@
 #include "Diku/EditCommand.h"
 #include "Diku/RecordClipboard.h"
 #include "Diku/RecordKinds.h"
+#include "Diku/TextReader.h"
+#include "FilterBox.h"
 #include "ModelText.h"
 
 namespace Quorvane {
@@ -165,6 +167,7 @@ CAreaView::CAreaView(Document* doc, QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setExpandsOnDoubleClick(true);
     setModel(m_model);
+    m_filter = new FilterBox(this, FilterBox::Children);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [] { CommandState::Changed(); });
     if (doc)
         m_area = doc->AreaFile();
@@ -405,6 +408,35 @@ void CAreaView::mousePressEvent(QMouseEvent* event)
         return;
     }
     QTreeView::mousePressEvent(event);
+}
+
+bool CAreaView::ShowRecord(const Diku::DikuItem* item)
+{
+    if (!item)
+        return false;
+    for (int branch = 0; branch < AreaTreeModel::BranchCount; ++branch) {
+        Diku::DikuFileBase* file = m_model->FileOf(branch);
+        const int row = file ? file->IndexOf(item) : -1;
+        if (row < 0)
+            continue;
+        const QModelIndex index = m_model->index(row, 0, m_model->BranchIndex(branch));
+        if (!index.isValid())
+            return false;
+        m_filter->Reveal(index);
+        expand(index.parent());
+        setCurrentIndex(index);
+        scrollTo(index, QAbstractItemView::PositionAtCenter);
+        return true;
+    }
+    return false;
+}
+
+void CAreaView::updateGeometries()
+{
+    QTreeView::updateGeometries();
+    // The filter box sits above the records, inside the view, so the tree stays one widget.
+    setViewportMargins(0, m_filter->Height(), 0, 0);
+    m_filter->Place();
 }
 
 void CAreaView::mouseDoubleClickEvent(QMouseEvent* event)

@@ -17,6 +17,8 @@ class QMenu;
 
 namespace Quorvane {
 
+class FilterBox;
+
 // The tree's items: the five top-level branches and, below each, the records of one file in file
 // order. It keeps its own list of the records it shows, as a tree control keeps its items, so that
 // it can announce each insertion and removal at the moment the area reports it.
@@ -64,6 +66,7 @@ public:
     bool CommandEnabled(int id) const override;
     bool RunCommand(int id) override;
     bool ShowRecord(const Diku::DikuItem* item) override;
+    FilterBox* Filter() const { return m_filter; }
 
     void FillTree();
     Diku::DikuFileBase* SelectedFile() const;
@@ -83,6 +86,7 @@ public:
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void updateGeometries() override;
 
 private:
     QModelIndex SelectedIndex() const;
@@ -96,6 +100,7 @@ private:
     Diku::AreFile* m_area = nullptr;
     AreaTreeModel* m_model;
     QMenu* m_menu = nullptr;
+    FilterBox* m_filter;
 };
 
 } // namespace Quorvane

@@ -15,6 +15,7 @@
 #include "Diku/EditCommand.h"
 #include "Diku/RecordClipboard.h"
 #include "DocumentManager.h"
+#include "FilterBox.h"
 #include "ModelText.h"
 
 namespace Quorvane {
@@ -25,6 +26,7 @@ CDikuViewBase::CDikuViewBase(CDikuDocBase* doc, QWidget* parent)
       m_tag(doc->File().MakeItem()->SectionName())
 {
     setModel(m_model);
+    m_filter = new FilterBox(this, FilterBox::Rows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -238,6 +240,28 @@ void CDikuViewBase::mouseDoubleClickEvent(QMouseEvent* event)
 void CDikuViewBase::contextMenuEvent(QContextMenuEvent* event)
 {
     ShowCommandMenu(this, this, event->globalPos(), ContextMenuCommands());
+}
+
+bool CDikuViewBase::ShowRecord(const Diku::DikuItem* item)
+{
+    const int row = File() && item ? File()->IndexOf(item) : -1;
+    if (row < 0 || row >= m_model->rowCount())
+        return false;
+    const QModelIndex index = m_model->index(row);
+    m_filter->Reveal(index);
+    setCurrentIndex(index);
+    selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(index, QAbstractItemView::PositionAtCenter);
+    return true;
+}
+
+void CDikuViewBase::updateGeometries()
+{
+    QTreeView::updateGeometries();
+    // The filter box sits above the header, inside the view, so the view stays one widget.
+    const int headerHeight = header()->isHidden() ? 0 : header()->sizeHint().height();
+    setViewportMargins(0, headerHeight + m_filter->Height(), 0, 0);
+    m_filter->Place();
 }
 
 void CDikuViewBase::focusInEvent(QFocusEvent* event)

@@ -13,6 +13,8 @@
 
 namespace Quorvane {
 
+class FilterBox;
+
 class CDikuViewBase : public QTreeView, public DocumentView {
     Q_OBJECT
 public:
@@ -33,6 +35,8 @@ public:
     bool RunCommand(int id) override;
     bool ShowRecord(const Diku::DikuItem* item) override;
 
+    FilterBox* Filter() const { return m_filter; }
+
     RecordListModel* Model() const { return m_model; }
     // The row of lowest index among the selected ones, or -1 (also when it lies outside the file).
     int SelectedIndex() const;
@@ -52,6 +56,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void updateGeometries() override;
 
     Diku::DikuFileBase* File() const { return m_model->File(); }
     // Every change of the list's records goes to the document's undo stack.
@@ -60,6 +65,7 @@ protected:
 private:
     RecordListModel* m_model;
     std::string m_tag;
+    FilterBox* m_filter;
 };
 
 template <class T>

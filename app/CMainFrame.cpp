@@ -1,5 +1,8 @@
 #include "CMainFrame.h"
 
+#include <algorithm>
+#include <climits>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -8,12 +11,15 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QSettings>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -23,6 +29,7 @@
 
 #include <sstream>
 
+#include "CAreaView.h"
 #include "CDikuDoc.h"
 #include "CQuorvane.h"
 #include "CSimulator.h"
@@ -30,7 +37,9 @@
 #include "Commands.h"
 #include "Diku/RefChecker.h"
 #include "Diku/TextReader.h"
+#include "Diku/AreFile.h"
 #include "DocumentManager.h"
+#include "FindPane.h"
 #include "ProblemsPane.h"
 
 namespace Quorvane {
@@ -140,8 +149,17 @@ CMainFrame::CMainFrame(CQuorvane* app) : m_app(app), m_mdi(new QMdiArea(this)), 
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     addDockWidget(Qt::BottomDockWidgetArea, m_problems);
     m_problems->hide();
+    m_find = new FindPane(app->Manager(), this);
+    addDockWidget(Qt::BottomDockWidgetArea, m_find);
+    tabifyDockWidget(m_problems, m_find);
+    m_find->hide();
     setAcceptDrops(true);
     resize(1000, 680);
+    askGoToNumber = [this]() -> std::optional<int> {
+        bool ok = false;
+        const int n = QInputDialog::getInt(this, tr("Go To"), tr("Record number:"), 0, INT_MIN, INT_MAX, 1, &ok);
+        return ok ? std::optional<int>(n) : std::nullopt;
+    };
 
     CreateActions();
     CreateMenus();
@@ -178,6 +196,7 @@ CMainFrame::CMainFrame(CQuorvane* app) : m_app(app), m_mdi(new QMdiArea(this)), 
 
     RebuildRecentFiles();
     RebuildEditMenu();
+    RestoreWindowState();
     UpdateCommandUI();
 }
 
@@ -200,7 +219,8 @@ void CMainFrame::CreateActions()
                        ID_EDIT_COPY,
                        ID_EDIT_PASTE, ID_EDIT_CLEAR,         ID_EDIT_EDIT,        ID_EDIT_DUPLICATE, ID_EDIT_ADD,
                        ID_EDIT_RENUMBER, ID_WINDOW_NEW,      ID_WINDOW_CASCADE,   ID_WINDOW_TILE,   ID_WINDOW_ARRANGE,
-                       ID_NEXT_PANE,  ID_PREV_PANE};
+                       ID_NEXT_PANE,  ID_PREV_PANE,
+                       ID_EDIT_FIND,  ID_EDIT_REPLACE,       ID_EDIT_GOTO,        ID_HELP_CONTENTS, ID_WINDOW_TABBED};
     for (int id : ids) {
         const CommandInfo* info = FindCommandInfo(id);
         auto* a = new QAction(info->menuText, this);
@@ -225,6 +245,9 @@ void CMainFrame::CreateActions()
     Action(ID_FILE_PRINT)->setIcon(
         QIcon::fromTheme(QStringLiteral("document-print"), QIcon(QStringLiteral(":/print.png"))));
     Action(ID_APP_ABOUT)->setIcon(s->standardIcon(QStyle::SP_MessageBoxInformation));
+    Action(ID_EDIT_FIND)->setIcon(QIcon::fromTheme(QStringLiteral("edit-find")));
+    Action(ID_HELP_CONTENTS)->setIcon(QIcon::fromTheme(QStringLiteral("help-contents")));
+    Action(ID_WINDOW_TABBED)->setCheckable(true);
 }
 
 void CMainFrame::CreateMenus()
@@ -241,6 +264,12 @@ void CMainFrame::CreateMenus()
 
     m_editMenu = new QMenu(tr("&Edit"), this);
     m_editMenuAction = menuBar()->addMenu(m_editMenu);
+
+    // Finding and reaching records, the same for every kind of window.
+    QMenu* search = menuBar()->addMenu(tr("&Search"));
+    for (int id : {ID_EDIT_FIND, ID_EDIT_REPLACE, ID_EDIT_GOTO})
+        search->addAction(Action(id));
+    connect(search, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     m_toolBar = new QToolBar(tr("Toolbar"), this);
@@ -276,12 +305,18 @@ void CMainFrame::CreateMenus()
     historyToggle->setText(tr("&History"));
     historyToggle->setStatusTip(tr("Show or hide the list of edits that Undo and Redo step through"));
     view->addAction(historyToggle);
+    QAction* findToggle = m_find->toggleViewAction();
+    findToggle->setText(tr("F&ind Results"));
+    findToggle->setStatusTip(tr("Show or hide the Find pane"));
+    view->addAction(findToggle);
 
     m_windowMenu = new QMenu(tr("&Window"), this);
     m_windowMenuAction = menuBar()->addMenu(m_windowMenu);
     connect(m_windowMenu, &QMenu::aboutToShow, this, &CMainFrame::RebuildWindowMenu);
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
+    help->addAction(Action(ID_HELP_CONTENTS));
+    help->addSeparator();
     help->addAction(Action(ID_APP_ABOUT));
 
     for (QMenu* m : {m_fileMenu, m_editMenu, m_windowMenu})
@@ -364,6 +399,7 @@ void CMainFrame::RebuildWindowMenu()
     m_windowMenu->clear();
     for (int id : {ID_WINDOW_NEW, ID_WINDOW_CASCADE, ID_WINDOW_TILE, ID_WINDOW_ARRANGE})
         m_windowMenu->addAction(Action(id));
+    m_windowMenu->addAction(Action(ID_WINDOW_TABBED));
     const auto windows = m_mdi->subWindowList();
     if (!windows.isEmpty())
         m_windowMenu->addSeparator();
@@ -415,7 +451,13 @@ bool CMainFrame::IsCommandEnabled(int id) const
     case ID_FILE_OPEN:
     case ID_APP_EXIT:
     case ID_APP_ABOUT:
+    case ID_EDIT_FIND:
+    case ID_EDIT_REPLACE:
+    case ID_HELP_CONTENTS:
+    case ID_WINDOW_TABBED:
         return true;
+    case ID_EDIT_GOTO:
+        return mgr.ActiveDocument() != nullptr;
     case ID_FILE_IMPORT:
         return g_superUser;
     case ID_FILE_CLOSE:
@@ -505,6 +547,22 @@ bool CMainFrame::OnCommand(int id)
         break;
     case ID_EDIT_REDO:
         ActiveStack()->redo();
+        break;
+    case ID_EDIT_FIND:
+        m_find->ShowFind();
+        break;
+    case ID_EDIT_REPLACE:
+        m_find->ShowReplace();
+        break;
+    case ID_EDIT_GOTO:
+        if (const std::optional<int> number = askGoToNumber ? askGoToNumber() : std::nullopt)
+            GoToNumber(*number);
+        break;
+    case ID_HELP_CONTENTS:
+        m_app->OnHelpContents();
+        break;
+    case ID_WINDOW_TABBED:
+        SetTabbedDocuments(Action(ID_WINDOW_TABBED)->isChecked());
         break;
     case ID_PREV_PANE:
         MoveToPane(-1);
@@ -683,10 +741,97 @@ bool CMainFrame::ShowFinding(const Diku::Finding& finding)
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    // The window as the builder left it, before its documents go.
+    SaveWindowState();
     if (m_app->Manager().CloseAllDocuments())
         event->accept();
     else
         event->ignore();
+}
+
+bool CMainFrame::GoToNumber(int number)
+{
+    DocumentManager& mgr = m_app->Manager();
+    DocumentWindow* frame = mgr.ActiveFrame();
+    Document* doc = frame ? frame->GetDocument() : nullptr;
+    if (!doc)
+        return false;
+    DocumentView* active = ActiveView();
+    // The kind the builder is looking at comes first: the tree's selected branch, else rooms first.
+    std::vector<Diku::DikuFileBase*> files;
+    if (auto* tree = dynamic_cast<CAreaView*>(active))
+        if (Diku::DikuFileBase* f = tree->SelectedFile())
+            files.push_back(f);
+    if (Diku::AreFile* area = doc->AreaFile()) {
+        for (Diku::DikuFileBase* f : {static_cast<Diku::DikuFileBase*>(&area->rooms),
+                                      static_cast<Diku::DikuFileBase*>(&area->mobiles),
+                                      static_cast<Diku::DikuFileBase*>(&area->objects),
+                                      static_cast<Diku::DikuFileBase*>(&area->shops),
+                                      static_cast<Diku::DikuFileBase*>(&area->zones)})
+            if (std::find(files.begin(), files.end(), f) == files.end())
+                files.push_back(f);
+    } else if (auto* records = qobject_cast<CDikuDocBase*>(doc)) {
+        files.push_back(&records->File());
+    }
+    for (Diku::DikuFileBase* f : files) {
+        const Diku::DikuItem* record = f->FindVnum(number);
+        if (!record)
+            continue;
+        if (active && active->ShowRecord(record))
+            return true;
+        for (DocumentView* v : PanesOfActiveFrame()) {
+            if (v != active && v->ShowRecord(record)) {
+                frame->SetActiveView(v);
+                dynamic_cast<QWidget*>(v)->setFocus(Qt::ShortcutFocusReason);
+                return true;
+            }
+        }
+    }
+    statusBar()->showMessage(tr("No record numbered %1 in %2").arg(number).arg(doc->Title()));
+    return false;
+}
+
+void CMainFrame::SetTabbedDocuments(bool tabbed)
+{
+    m_mdi->setViewMode(tabbed ? QMdiArea::TabbedView : QMdiArea::SubWindowView);
+    if (tabbed) {
+        m_mdi->setTabsClosable(true);
+        m_mdi->setTabsMovable(true);
+        m_mdi->setDocumentMode(true);
+    }
+    Action(ID_WINDOW_TABBED)->setChecked(tabbed);
+    QSettings settings(QStringLiteral("Marrowind"), QStringLiteral("Quorvane"));
+    settings.setValue(QStringLiteral("Window/TabbedDocuments"), tabbed);
+}
+
+bool CMainFrame::TabbedDocuments() const
+{
+    return m_mdi->viewMode() == QMdiArea::TabbedView;
+}
+
+void CMainFrame::SaveWindowState() const
+{
+    QSettings settings(QStringLiteral("Marrowind"), QStringLiteral("Quorvane"));
+    settings.setValue(QStringLiteral("Window/Geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("Window/State"), saveState());
+}
+
+void CMainFrame::RestoreWindowState()
+{
+    QSettings settings(QStringLiteral("Marrowind"), QStringLiteral("Quorvane"));
+    const QByteArray geometry = settings.value(QStringLiteral("Window/Geometry")).toByteArray();
+    if (!geometry.isEmpty()) {
+        restoreGeometry(geometry);
+    } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        // The first run: most of the screen, centred, rather than a small fixed size.
+        const QRect area = screen->availableGeometry();
+        const QSize size = (area.size() * 0.85).expandedTo(QSize(1000, 680)).boundedTo(area.size());
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
+    }
+    const QByteArray state = settings.value(QStringLiteral("Window/State")).toByteArray();
+    if (!state.isEmpty())
+        restoreState(state);
+    SetTabbedDocuments(settings.value(QStringLiteral("Window/TabbedDocuments"), false).toBool());
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)

@@ -4,7 +4,9 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <map>
+#include <optional>
 
 #include "Diku/Finding.h"
 
@@ -22,6 +24,7 @@ namespace Quorvane {
 class CQuorvane;
 class Document;
 class DocumentView;
+class FindPane;
 class ProblemsPane;
 
 class CMainFrame : public QMainWindow {
@@ -51,6 +54,20 @@ public:
     // Selects the record a problem names in its document's list or tree and opens its editor;
     // false when no open document holds it.
     bool ShowFinding(const Diku::Finding& finding);
+    // Finding and reaching records.
+    FindPane* Find() const { return m_find; }
+    // Go To: selects the record with this number in the active window (its active view first);
+    // false, with a word in the status bar, when the window holds no such record.
+    bool GoToNumber(int number);
+    // The number Go To asks for; empty when cancelled. Tests answer it themselves.
+    std::function<std::optional<int>()> askGoToNumber;
+
+    // Window > Tabbed Documents: the documents as tabs instead of windows (remembered).
+    void SetTabbedDocuments(bool tabbed);
+    bool TabbedDocuments() const;
+    // The main window's size, position, bars, panes and splitters, kept between runs.
+    void SaveWindowState() const;
+    void RestoreWindowState();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -80,6 +97,7 @@ private:
     CQuorvane* m_app;
     QMdiArea* m_mdi;
     ProblemsPane* m_problems;
+    FindPane* m_find = nullptr;
     QToolBar* m_toolBar = nullptr;
     std::map<int, QAction*> m_actions;
     QMenu* m_fileMenu = nullptr;

@@ -1,12 +1,21 @@
 #include "CQuorvane.h"
 
+#include <cctype>
+
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QIcon>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QDialog>
+#include <QFile>
 #include <QInputDialog>
+#include <QMessageBox>
+#include <QSet>
 #include <QSettings>
+#include <QTextBrowser>
+#include <QVBoxLayout>
 
 #include "CAboutDlg.h"
 #include "CMainFrame.h"
@@ -23,6 +32,7 @@ bool g_superUser = false;
 static void InitResources()
 {
     Q_INIT_RESOURCE(quorvane);
+    Q_INIT_RESOURCE(help);
 }
 
 namespace Quorvane {
@@ -51,6 +61,38 @@ CQuorvane::CQuorvane() : m_manager(std::make_unique<DocumentManager>())
     };
     chooseImportPath = [this] {
         return QFileDialog::getOpenFileName(m_mainFrame.get(), tr("Import"), QString(), tr("Merc Files (*.are)"));
+    };
+    askImportMerc = [this](const QString& path) {
+        return QMessageBox::question(m_mainFrame.get(), QStringLiteral("Quorvane"),
+                                     tr("%1 is a Merc area, not a Gloamweald area.\n\n"
+                                        "Import it as a new area?")
+                                         .arg(QFileInfo(path).fileName()),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+    };
+    showInformation = [this](const QString& title, const QString& text) {
+        QMessageBox::information(m_mainFrame.get(), title, text);
+    };
+    m_manager->Hooks().openForeign = [this](const QString& path, DocumentType* type, bool* handled) -> Document* {
+        *handled = false;
+        if (!type || type != m_pAreaTemplate || !IsMercArea(path))
+            return nullptr;
+        // Read as a native area it would only yield "Unknown File Section" messages.
+        *handled = true;
+        if (!g_superUser) {
+            QSettings settings(QStringLiteral("Marrowind"), QStringLiteral("Quorvane"));
+            if (showInformation)
+                showInformation(QStringLiteral("Quorvane"),
+                                tr("%1 is a Merc area, not a Gloamweald area, so it cannot be opened as one.\n\n"
+                                   "Quorvane imports Merc areas in super-user mode: add the line SuperUser=1 "
+                                   "to the [Settings] group of %2 and start Quorvane again, then open the file "
+                                   "or use File > Import.\n\n"
+                                   "Without super-user mode: quorvane-cli import-merc %1 -o new-area.are")
+                                    .arg(QFileInfo(path).fileName(), settings.fileName()));
+            return nullptr;
+        }
+        if (askImportMerc && !askImportMerc(path))
+            return nullptr;
+        return ImportMercFile(path);
     };
 }
 
@@ -116,13 +158,67 @@ void CQuorvane::OnImport()
     const QString path = chooseImportPath ? chooseImportPath() : QString();
     if (path.isEmpty())
         return;
+    ImportMercFile(path);
+}
+
+namespace {
+
+// The section names of a Merc file in the order they appear, each once.
+QStringList SectionsOf(const QByteArray& text)
+{
+    QStringList sections;
+    for (const QByteArray& raw : text.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.size() < 2 || line[0] != '#' || !std::isalpha(static_cast<unsigned char>(line[1])))
+            continue;
+        const QString word = QString::fromLatin1(line.split(' ').front());
+        if (!sections.contains(word))
+            sections << word;
+    }
+    return sections;
+}
+
+QString Counted(int n, const char* one, const char* many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromLatin1(n == 1 ? one : many));
+}
+
+} // namespace
+
+bool CQuorvane::IsMercArea(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = file.readAll();
+    if (text.trimmed().startsWith("#AREA"))
+        return true;
+    // Sections the native area format never has.
+    static const QSet<QString> mercOnly{QStringLiteral("#AREA"), QStringLiteral("#HELPS"), QStringLiteral("#RESETS"),
+                                        QStringLiteral("#SPECIALS"), QStringLiteral("#MOBPROGS")};
+    for (const QString& section : SectionsOf(text))
+        if (mercOnly.contains(section))
+            return true;
+    return false;
+}
+
+Document* CQuorvane::ImportMercFile(const QString& path)
+{
     if (!m_pAreaTemplate) {
         m_manager->Hooks().showError(QStringLiteral("Quorvane"), tr("Areas cannot be opened in this build."));
-        return;
+        return nullptr;
     }
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly)) {
+        m_manager->Hooks().showError(QStringLiteral("Quorvane"),
+                                     tr("Cannot open %1.\n%2").arg(QDir::toNativeSeparators(path), source.errorString()));
+        return nullptr;
+    }
+    const QStringList sections = SectionsOf(source.readAll());
+    source.close();
     Document* doc = m_manager->CreateUntitledDocument(m_pAreaTemplate);
     if (!doc)
-        return;
+        return nullptr;
     QString problems;
     if (Diku::AreFile* area = doc->AreaFile()) {
         Diku::DiagnosticCapture capture;
@@ -135,14 +231,76 @@ void CQuorvane::OnImport()
         m_manager->InitialUpdateFrame(static_cast<DocumentWindow*>(doc->Frames().front()));
     // The imported records exist nowhere else yet: closing the window must ask to save them.
     doc->SetModifiedFlag(true);
+    const QFileInfo info(path);
+    doc->setProperty("sourcePath", info.absoluteFilePath());
     if (!problems.isEmpty() && m_manager->Hooks().showProblems)
-        m_manager->Hooks().showProblems(QFileInfo(path).fileName(), problems);
+        m_manager->Hooks().showProblems(info.fileName(), problems);
+
+    // What was read, what was left out, and where the problems are.
+    QString summary;
+    if (Diku::AreFile* area = doc->AreaFile())
+        summary = tr("Imported from %1: %2, %3, %4, %5, %6.")
+                      .arg(info.fileName(), Counted(area->rooms.Count(), "room", "rooms"),
+                           Counted(area->mobiles.Count(), "mobile", "mobiles"),
+                           Counted(area->objects.Count(), "object", "objects"),
+                           Counted(area->shops.Count(), "shop", "shops"),
+                           Counted(area->zones.Count(), "zone", "zones"));
+    static const QSet<QString> converted{QStringLiteral("#AREA"),  QStringLiteral("#MOBILES"),
+                                         QStringLiteral("#OBJECTS"), QStringLiteral("#ROOMS"),
+                                         QStringLiteral("#RESETS"), QStringLiteral("#SHOPS"),
+                                         QStringLiteral("#SPECIALS"), QStringLiteral("#MOBPROGS")};
+    QStringList leftOut;
+    for (const QString& section : sections)
+        if (!converted.contains(section) && section != QStringLiteral("#$"))
+            leftOut << (section == QStringLiteral("#HELPS") ? tr("the help entries (#HELPS)") : section);
+    summary += QStringLiteral("\n\n") + (leftOut.isEmpty() ? tr("Nothing was left out.")
+                                                           : tr("Left out: %1.").arg(leftOut.join(QStringLiteral(", "))));
+    const int problemCount = problems.isEmpty() ? 0 : static_cast<int>(problems.trimmed().count(QLatin1Char('\n'))) + 1;
+    if (problemCount > 0)
+        summary += QStringLiteral("\n\n") +
+                   tr("%n record(s) or line(s) could not be read as they stand; see the Problems pane.", nullptr,
+                      problemCount);
+    summary += QStringLiteral("\n\n") + tr("Save As suggests %1; choose a new name to keep the Merc file.")
+                                             .arg(info.fileName());
+    if (showInformation)
+        showInformation(tr("Import"), summary);
+    return doc;
 }
 
 void CQuorvane::OnAppAbout()
 {
     CAboutDlg dlg(m_mainFrame.get());
     dlg.exec();
+}
+
+QString CQuorvane::GuideText()
+{
+    QFile guide(QStringLiteral(":/guide.md"));
+    if (!guide.open(QIODevice::ReadOnly))
+        return tr("The user guide is missing from this build.");
+    return QString::fromUtf8(guide.readAll());
+}
+
+void CQuorvane::OnHelpContents()
+{
+    if (!m_help) {
+        auto* window = new QDialog(m_mainFrame.get(), Qt::Window);
+        window->setObjectName(QStringLiteral("HelpWindow"));
+        window->setWindowTitle(tr("Quorvane Help"));
+        auto* browser = new QTextBrowser(window);
+        browser->setObjectName(QStringLiteral("HelpBrowser"));
+        browser->setOpenExternalLinks(true);
+        browser->setSearchPaths({QStringLiteral(":/")});
+        browser->setMarkdown(GuideText());
+        auto* layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(browser);
+        window->resize(760, 640);
+        m_help = window;
+    }
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
 }
 
 } // namespace Quorvane

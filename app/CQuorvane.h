@@ -3,6 +3,7 @@
 // that belong to no document (New, Open, Import, About).
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -40,18 +41,34 @@ public:
     void OnFileOpen();
     void OnImport();
     void OnAppAbout();
+    // Help > Contents (F1): the user guide in a window of its own.
+    void OnHelpContents();
+    QWidget* HelpWindow() const { return m_help; }
     bool OpenFiles(const QStringList& files);
+
+    // Imports a Merc area file into a new untitled area and says what was read and what was left
+    // out. Returns the new document (none when areas cannot be made).
+    Document* ImportMercFile(const QString& path);
+    // Whether a file is a Merc area: it starts with "#AREA" or holds sections only Merc files have.
+    static bool IsMercArea(const QString& path);
+    // The user guide's text (Markdown).
+    static QString GuideText();
 
     // Replaceable questions, so tests need no person: the type for New (nullptr: cancelled), the
     // files for Open, the Merc file for Import (empty: cancelled).
     std::function<DocumentType*()> chooseNewType;
     std::function<QStringList()> chooseOpenFiles;
     std::function<QString()> chooseImportPath;
+    // Whether to import a Merc area the builder tried to open (super-user mode only).
+    std::function<bool(const QString& path)> askImportMerc;
+    // A message that needs no answer (the import summary, why a Merc area cannot be opened).
+    std::function<void(const QString& title, const QString& text)> showInformation;
 
 private:
     static CQuorvane* s_instance;
     std::unique_ptr<DocumentManager> m_manager;
     std::unique_ptr<CMainFrame> m_mainFrame;
+    QPointer<QWidget> m_help;
 };
 
 } // namespace Quorvane

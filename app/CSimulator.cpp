@@ -1,5 +1,7 @@
 #include "CSimulator.h"
 
+#include <algorithm>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -73,6 +75,53 @@ void CSimulator::AppendAtEnd(const QString& text)
     document()->setUndoRedoEnabled(true);
     setTextCursor(c);
     ensureCursorVisible();
+    m_inputStart = TextLength();
+}
+
+int CSimulator::InputStart() const
+{
+    return std::min(m_inputStart, TextLength());
+}
+
+bool CSimulator::SelectionInInput() const
+{
+    return textCursor().selectionStart() >= InputStart();
+}
+
+void CSimulator::MoveCaretToInput()
+{
+    if (SelectionInInput())
+        return;
+    QTextCursor c = textCursor();
+    c.movePosition(QTextCursor::End);
+    setTextCursor(c);
+    ensureCursorVisible();
+}
+
+void CSimulator::SetInputText(const QString& text)
+{
+    QTextCursor c(document());
+    c.setPosition(InputStart());
+    c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    c.insertText(text);
+    setTextCursor(c);
+    ensureCursorVisible();
+}
+
+void CSimulator::RecallHistory(int step)
+{
+    if (m_history.isEmpty())
+        return;
+    QTextCursor c(document());
+    c.setPosition(InputStart());
+    c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    if (m_historyPos >= m_history.size())
+        m_draft = c.selectedText();
+    const int pos = std::clamp(m_historyPos + step, 0, static_cast<int>(m_history.size()));
+    if (pos == m_historyPos)
+        return;
+    m_historyPos = pos;
+    SetInputText(pos < m_history.size() ? m_history[pos] : m_draft);
 }
 
 void CSimulator::Output(const std::string& text)
@@ -118,10 +167,36 @@ void CSimulator::Purge(int incoming)
 
 void CSimulator::keyPressEvent(QKeyEvent* event)
 {
+    const auto mods = event->modifiers() & ~(Qt::KeypadModifier);
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
         OnEnter(event);
         return;
+    }
+    if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) && mods == Qt::NoModifier) {
+        RecallHistory(event->key() == Qt::Key_Up ? -1 : 1);
+        return;
+    }
+    // Keys that only move the caret, select or copy work anywhere; every key that would change the
+    // text works on the command line.
+    const bool changesText = !event->text().isEmpty() || event->key() == Qt::Key_Backspace ||
+                             event->key() == Qt::Key_Delete || event->matches(QKeySequence::Paste) ||
+                             event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Undo) ||
+                             event->matches(QKeySequence::Redo);
+    if (changesText && !event->matches(QKeySequence::Copy) && !event->matches(QKeySequence::SelectAll)) {
+        MoveCaretToInput();
+        const QTextCursor c = textCursor();
+        // The prompt is transcript too: deleting stops at the command line's start.
+        if (event->key() == Qt::Key_Backspace && !c.hasSelection() && c.position() <= InputStart())
+            return;
+        if (event->key() == Qt::Key_Backspace && !c.hasSelection() && (mods & Qt::ControlModifier)) {
+            QTextCursor word = c;
+            word.movePosition(QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
+            if (word.selectionStart() < InputStart())
+                word.setPosition(InputStart(), QTextCursor::KeepAnchor);
+            word.removeSelectedText();
+            return;
+        }
     }
     QPlainTextEdit::keyPressEvent(event);
     if (TextLength() > TextLimit)
@@ -130,6 +205,7 @@ void CSimulator::keyPressEvent(QKeyEvent* event)
 
 void CSimulator::insertFromMimeData(const QMimeData* source)
 {
+    MoveCaretToInput();
     QPlainTextEdit::insertFromMimeData(source);
     if (TextLength() > TextLimit)
         Purge(0);
@@ -140,11 +216,19 @@ void CSimulator::OnEnter(QKeyEvent*)
     // The command is always the last line, wherever the caret stands.
     m_inputLine = document()->blockCount() - 1;
     const QString line = document()->lastBlock().text().left(TextLimit);
-    // A plain line break at the caret, also for Shift+Enter (which would otherwise break the line
-    // inside one paragraph).
-    textCursor().insertText(QStringLiteral("\n"));
+    // A plain line break at the end, also for Shift+Enter (which would otherwise break the line
+    // inside one paragraph), and never inside the transcript.
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    setTextCursor(end);
+    end.insertText(QStringLiteral("\n"));
     const int prompt = line.indexOf(QLatin1Char('>'));
     const QString command = prompt >= 0 ? line.mid(prompt + 1) : line;
+    const QString remembered = command.trimmed();
+    if (!remembered.isEmpty() && (m_history.isEmpty() || m_history.last() != remembered))
+        m_history << remembered;
+    m_historyPos = static_cast<int>(m_history.size());
+    m_draft.clear();
     Execute(ToModel(command));
     ShowPrompt();
 }
@@ -152,10 +236,12 @@ void CSimulator::OnEnter(QKeyEvent*)
 bool CSimulator::CommandEnabled(int id) const
 {
     switch (id) {
-    case ID_EDIT_CLEAR:
     case ID_EDIT_COPY:
-    case ID_EDIT_CUT:
         return textCursor().hasSelection();
+    case ID_EDIT_CLEAR:
+    case ID_EDIT_CUT:
+        // Only the command line can lose text.
+        return textCursor().hasSelection() && SelectionInInput();
     case ID_EDIT_PASTE: {
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         return data && data->hasText();
@@ -184,6 +270,7 @@ bool CSimulator::RunCommand(int id)
         cut();
         return true;
     case ID_EDIT_PASTE:
+        MoveCaretToInput();
         paste();
         return true;
     case ID_EDIT_SELECT_ALL:

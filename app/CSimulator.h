@@ -1,8 +1,12 @@
 #pragma once
 // The simulator console: a text control that is at the same time a Simulator, so everything the
 // simulator says lands at the end of its own text, and the line typed after the prompt is run on Enter.
+// What is already written (the transcript) cannot be changed: typing, pasting and dropping always go
+// to the command line at the end, wherever the caret was put to select something; Up and Down
+// bring back earlier commands.
 
 #include <QPlainTextEdit>
+#include <QStringList>
 
 #include <string>
 
@@ -27,6 +31,10 @@ public:
 
     int InputLine() const { return m_inputLine; }
     int TextLength() const;
+    // Where the builder's command line starts: the end of what the simulator wrote last.
+    int InputStart() const;
+    // The commands run so far, oldest first (repeats in a row are kept once).
+    const QStringList& History() const { return m_history; }
 
     // The edit commands of the console and when they are available.
     bool CommandEnabled(int id) const;
@@ -37,6 +45,11 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    // Puts the caret at the end unless it (with its whole selection) is already in the command line.
+    void MoveCaretToInput();
+    bool SelectionInInput() const;
+    void RecallHistory(int step);
+    void SetInputText(const QString& text);
     void OnEnter(QKeyEvent* event);
     // Drops old text so that `incoming` more characters fit under the limit.
     void Purge(int incoming);
@@ -44,6 +57,10 @@ private:
 
     int m_inputLine = 0;
     QFont m_font;
+    int m_inputStart = 0;
+    QStringList m_history;
+    int m_historyPos = 0;
+    QString m_draft;  // what was typed before Up began to walk the history
 };
 
 } // namespace Quorvane

@@ -55,6 +55,14 @@ const std::map<int, CommandInfo>& Table()
         add(ID_WINDOW_CASCADE, "&Cascade", {}, "Arrange windows so they overlap");
         add(ID_WINDOW_TILE, "&Tile", {}, "Arrange windows as non-overlapping tiles");
         add(ID_WINDOW_ARRANGE, "&Arrange Icons", {}, "Arrange icons at the bottom of the window");
+        add(ID_EDIT_FIND, "&Find...\tCtrl+F", {K(Qt::CTRL | Qt::Key_F)},
+            "Find records by number or by a word of their texts in every open document");
+        add(ID_EDIT_REPLACE, "R&eplace...\tCtrl+H", {K(Qt::CTRL | Qt::Key_H)},
+            "Replace text in the records that Find lists");
+        add(ID_EDIT_GOTO, "&Go To...\tCtrl+G", {K(Qt::CTRL | Qt::Key_G)},
+            "Select the record with a given number in the active window");
+        add(ID_HELP_CONTENTS, "&Contents\tF1", {K(Qt::Key_F1)}, "Open the user guide");
+        add(ID_WINDOW_TABBED, "Ta&bbed Documents", {}, "Show the documents as tabs instead of windows");
         return t;
     }();
     return table;

@@ -33,6 +33,12 @@ enum CommandId : int {
     ID_FILE_IMPORT = 32787,
     ID_NEXT_PANE = 57680,
     ID_PREV_PANE = 57681,
+    // Finding and reaching records, the help, and the MDI area's tabbed mode.
+    ID_EDIT_FIND = 57636,
+    ID_EDIT_REPLACE = 57641,
+    ID_EDIT_GOTO = 32850,
+    ID_HELP_CONTENTS = 57668,
+    ID_WINDOW_TABBED = 32851,
     // The Next and Prev buttons of the record editors.
     ID_EDIT_NEXT = 1079,
     ID_EDIT_PREV = 1080,

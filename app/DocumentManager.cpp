@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+#include "WindowSettings.h"
+
 namespace Quorvane {
 
 namespace {
@@ -48,6 +50,9 @@ DocumentWindow::DocumentWindow(DocumentManager* manager, Document* doc, QWidget*
     setWidget(contents);
     // The frame's own size follows what its contents asked for, plus the title bar and borders.
     resize(wanted + (sizeHint() - contents->sizeHint()).expandedTo(QSize(0, 0)));
+    LeaveCloseKeyToMainWindow(this);
+    KeepTitleBarWhenMaximized(this);
+    RememberSplitters(contents);
     UpdateTitle();
     connect(doc, &Document::titleChanged, this, &DocumentWindow::UpdateTitle);
     connect(doc, &Document::modifiedChanged, this, &DocumentWindow::UpdateTitle);
@@ -107,14 +112,23 @@ DocumentManager::DocumentManager(QObject* parent) : QObject(parent)
         QMessageBox::warning(m_mdi ? m_mdi->window() : nullptr, title, text);
     };
     m_hooks.chooseSavePath = [this](Document* doc) {
-        QString name = doc->PathName();
-        if (name.isEmpty())
-            name = doc->Title() + doc->Type()->FilterExt();
+        const QString name = SuggestedSavePath(doc);
         return QFileDialog::getSaveFileName(m_mdi ? m_mdi->window() : nullptr, tr("Save As"), name,
                                             doc->Type()->DialogFilter() + ";;" + tr("All Files (*)"));
     };
     m_hooks.showProblems = [](const QString&, const QString&) {};
     LoadRecentFiles();
+}
+
+QString DocumentManager::SuggestedSavePath(Document* doc) const
+{
+    QString name = doc->PathName();
+    // An imported document suggests the name of the file it came from.
+    if (name.isEmpty())
+        name = doc->property("sourcePath").toString();
+    if (name.isEmpty())
+        name = doc->Title() + doc->Type()->FilterExt();
+    return name;
 }
 
 DocumentManager::~DocumentManager()
@@ -190,6 +204,12 @@ Document* DocumentManager::OpenDocumentFile(const QString& path)
     DocumentType* type = TypeForPath(path);
     if (!type)
         return nullptr;
+    if (m_hooks.openForeign) {
+        bool handled = false;
+        Document* made = m_hooks.openForeign(AbsolutePath(path), type, &handled);
+        if (handled)
+            return made;
+    }
     std::unique_ptr<Document> doc = type->CreateDocument();
     const QString abs = AbsolutePath(path);
     bool ok;
@@ -268,7 +288,8 @@ void DocumentManager::InitialUpdateFrame(DocumentWindow* frame)
         if (!first)
             first = v;
     }
-    frame->show();
+    // Documents fill the main window; Window > Cascade or Tile brings the frames back.
+    frame->showMaximized();
     if (m_mdi)
         m_mdi->setActiveSubWindow(frame);
     if (first) {

@@ -51,6 +51,9 @@ struct UiHooks {
     std::function<void(const QString& fileName, const QString& problems)> showProblems;
     // Reading problems of an opened document, with their lines; used instead of showProblems when set.
     std::function<void(Document* doc)> showReadingProblems;
+    // A file that its type's reader would misread (a Merc area opened as an area): the hook deals
+    // with it and sets *handled; it returns the document it made of the file, if any.
+    std::function<Document*(const QString& path, DocumentType* type, bool* handled)> openForeign;
 };
 
 class DocumentManager : public QObject {
@@ -82,6 +85,8 @@ public:
 
     bool SaveDocument(Document* doc);  // asks for a path when the document has none
     bool SaveDocumentAs(Document* doc);
+    // The name Save As offers: the document's path, the file it was imported from, or its title.
+    QString SuggestedSavePath(Document* doc) const;
     bool DoSave(Document* doc, const QString& path);
     // Asks to save a modified document; false when the builder cancels or the save fails.
     bool SaveModified(Document* doc);

@@ -24,15 +24,76 @@ CommandRegistrar::CommandRegistrar(const char* name, const char* usage, CommandF
 
 std::string Usage()
 {
-    std::string text = "usage: quorvane-cli <command> [arguments]\ncommands:\n";
+    std::string text = "usage: quorvane-cli <command> [arguments]\n"
+                       "       quorvane-cli help <command>\n"
+                       "       quorvane-cli --version\n"
+                       "commands:\n";
     for (const auto& [name, c] : Commands())
         text += "  " + std::string(c.usage) + "\n";
     return text;
 }
 
+namespace {
+
+// What `help <command>` says beyond the usage line.
+const std::map<std::string, const char*>& Explanations()
+{
+    static const std::map<std::string, const char*> texts{
+        {"check",
+         "Reads one area file and checks its texts for typing mistakes, as the simulator's acheck\n"
+         "does, without walking to a room first. --verbose also names every text that was checked.\n"
+         "Findings go to standard output; reading problems of the file go to standard error.\n"},
+        {"convert",
+         "Reads world files of any kind (.are .wld .mob .obj .shp .zon) and writes all their records\n"
+         "as one file in canonical form; the output's extension chooses its kind (.are for a whole\n"
+         "area, or the extension of one record kind).\n"},
+        {"import-merc",
+         "Reads an area file of the Merc 2.2 family and writes it as a Gloamweald file, as the\n"
+         "editor's Import does; the output's extension chooses its kind. Merc sections that have no\n"
+         "Gloamweald counterpart (help entries) are left out.\n"},
+        {"info",
+         "Reads world files and prints how many records of each kind they hold, with the range of\n"
+         "their numbers, and what the readers reported.\n"},
+        {"renumber",
+         "Moves the numbers of an area's records to a new range starting at --base, keeping every\n"
+         "reference between them; --no-<kind> leaves that kind's numbers as they are.\n"},
+        {"sim",
+         "Runs the simulator console in a terminal over the given world files: commands come from\n"
+         "standard input, one per line (goto, look, n/e/s/w/u/d, exits, dig, zload, acheck, help);\n"
+         "--echo also writes each command after its prompt, as the editor's console shows it.\n"},
+    };
+    return texts;
+}
+
+int Help(const Args& argv, CliStreams& io)
+{
+    if (argv.size() < 2) {
+        io.err << Usage();
+        return ExitOk;
+    }
+    auto it = Commands().find(argv[1]);
+    if (it == Commands().end()) {
+        io.err << "quorvane-cli help: unknown command '" << argv[1] << "'\n" << Usage();
+        return ExitUsage;
+    }
+    io.out << "usage: quorvane-cli " << it->second.usage << "\n";
+    auto text = Explanations().find(argv[1]);
+    if (text != Explanations().end())
+        io.out << "\n" << text->second;
+    return ExitOk;
+}
+
+} // namespace
+
 int RunCommand(const Args& argv, CliStreams& io)
 {
-    if (argv.empty() || argv[0] == "-h" || argv[0] == "--help" || argv[0] == "help") {
+    if (!argv.empty() && argv[0] == "--version") {
+        io.out << "quorvane-cli " << QUORVANE_VERSION << "\n";
+        return ExitOk;
+    }
+    if (!argv.empty() && argv[0] == "help")
+        return Help(argv, io);
+    if (argv.empty() || argv[0] == "-h" || argv[0] == "--help") {
         io.err << Usage();
         return argv.empty() ? ExitUsage : ExitOk;
     }

@@ -45,6 +45,7 @@ struct Editor {
     std::unique_ptr<Quorvane::CQuorvane> app;
     QStringList errors;
     QStringList asked;  // titles of documents the save prompt was shown for
+    QStringList informed;  // messages that needed no answer (the import summary)
     QMessageBox::StandardButton answer = QMessageBox::Discard;
     QString savePath;
     int saveNameAsked = 0;  // times the save-as path chooser was shown
@@ -56,6 +57,8 @@ struct Editor {
         app->chooseNewType = [] { return nullptr; };
         app->chooseOpenFiles = [] { return QStringList(); };
         app->chooseImportPath = [] { return QString(); };
+        app->askImportMerc = [](const QString&) { return false; };
+        app->showInformation = [this](const QString&, const QString& text) { informed << text; };
         auto& hooks = app->Manager().Hooks();
         hooks.showError = [this](const QString&, const QString& text) { errors << text; };
         hooks.askSave = [this](Quorvane::Document* d) {

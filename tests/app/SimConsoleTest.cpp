@@ -41,6 +41,8 @@ private slots:
     void purgeKeepsTheLastCommandAndMarksTheCut();
     void editCommandsFollowSelectionAndClipboard();
     void eachRoomsWindowHasItsOwnSimulator();
+    void transcriptIsReadOnlyAndTypingGoesToTheCommandLine();
+    void upAndDownRecallEarlierCommands();
 };
 
 void SimConsoleTest::enterRunsTheLastLineAndPromptsAtTheEnd()
@@ -152,11 +154,84 @@ void SimConsoleTest::editCommandsFollowSelectionAndClipboard()
     QVERIFY(c.CommandEnabled(ID_EDIT_COPY));
     QVERIFY(c.RunCommand(ID_EDIT_COPY));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("0> "));
+    // The transcript (the prompt too) is read-only: Clear and Cut work on the command line only.
+    QVERIFY(!c.CommandEnabled(ID_EDIT_CLEAR));
+    QVERIFY(!c.CommandEnabled(ID_EDIT_CUT));
+    QVERIFY(!c.RunCommand(ID_EDIT_CLEAR));
+    QCOMPARE(c.toPlainText(), QString("0> "));
+    Type(c, "look");
+    QTextCursor cur = c.textCursor();
+    cur.setPosition(c.InputStart());
+    cur.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    c.setTextCursor(cur);
     QVERIFY(c.RunCommand(ID_EDIT_CLEAR));
-    QCOMPARE(c.toPlainText(), QString());
+    QCOMPARE(c.toPlainText(), QString("0> "));
     QVERIFY(c.CommandEnabled(ID_EDIT_UNDO));
     QVERIFY(c.RunCommand(ID_EDIT_UNDO));
-    QCOMPARE(c.toPlainText(), QString("0> "));
+    QCOMPARE(c.toPlainText(), QString("0> look"));
+}
+
+void SimConsoleTest::transcriptIsReadOnlyAndTypingGoesToTheCommandLine()
+{
+    Editor ed;
+    Document* doc = ed.Open(Examples("midgaard-lane.wld"));
+    CSimulator& c = *ed.ViewOf<CSimView>(doc)->Console();
+    Type(c, "goto 4200");
+    QTest::keyClick(&c, Qt::Key_Return);
+    const QString transcript = c.toPlainText();
+
+    // A click (here: the caret) in the transcript, then typing, Backspace, Delete and a paste: the
+    // transcript stays as it was and the keys reach the command line.
+    QTextCursor cur(c.document());
+    cur.setPosition(5);
+    c.setTextCursor(cur);
+    QTest::keyClicks(&c, "lo");
+    cur.setPosition(2);
+    cur.setPosition(8, QTextCursor::KeepAnchor);
+    c.setTextCursor(cur);
+    QTest::keyClick(&c, Qt::Key_Delete);
+    QTest::keyClicks(&c, "ok");
+    QVERIFY(c.toPlainText().startsWith(transcript));
+    QCOMPARE(LastLine(c), QString("4200> look"));
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(&c, Qt::Key_Backspace);
+    QCOMPARE(LastLine(c), QString("4200> "));
+    QCOMPARE(c.toPlainText(), transcript);
+    cur.setPosition(0);
+    c.setTextCursor(cur);
+    QGuiApplication::clipboard()->setText("exits");
+    QTest::keySequence(&c, QKeySequence::Paste);
+    QCOMPARE(LastLine(c), QString("4200> exits"));
+    QTest::keyClick(&c, Qt::Key_Return);
+    QVERIFY(!c.toPlainText().contains("Unknown command"));
+    QCOMPARE(LastLine(c), QString("4200> "));
+}
+
+void SimConsoleTest::upAndDownRecallEarlierCommands()
+{
+    CSimulator c;
+    c.ShowPrompt();
+    for (const char* command : {"help", "look", "look", "exits"}) {
+        Type(c, command);
+        QTest::keyClick(&c, Qt::Key_Return);
+    }
+    QCOMPARE(c.History(), QStringList({"help", "look", "exits"}));
+    Type(c, "half");
+    QTest::keyClick(&c, Qt::Key_Up);
+    QCOMPARE(LastLine(c), QString("0> exits"));
+    QTest::keyClick(&c, Qt::Key_Up);
+    QTest::keyClick(&c, Qt::Key_Up);
+    QTest::keyClick(&c, Qt::Key_Up);  // stays at the oldest
+    QCOMPARE(LastLine(c), QString("0> help"));
+    QTest::keyClick(&c, Qt::Key_Down);
+    QCOMPARE(LastLine(c), QString("0> look"));
+    QTest::keyClick(&c, Qt::Key_Down);
+    QTest::keyClick(&c, Qt::Key_Down);  // back to what was being typed
+    QCOMPARE(LastLine(c), QString("0> half"));
+    QTest::keyClick(&c, Qt::Key_Up);
+    QTest::keyClick(&c, Qt::Key_Return);
+    QCOMPARE(c.History().last(), QString("exits"));
+    QCOMPARE(LastLine(c), QString("0> "));
 }
 
 void SimConsoleTest::eachRoomsWindowHasItsOwnSimulator()

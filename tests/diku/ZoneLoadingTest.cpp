@@ -212,6 +212,20 @@ TEST_F(ZoneLoadingTest, ZloadFindsItsZone)
     EXPECT_EQ(sim.Run("look guard"), "descriptionEquipment:  NONE\r\nInventory:  NONE\r\n");
 }
 
+TEST_F(ZoneLoadingTest, ZloadWithoutANumberTakesTheCurrentRoomsZone)
+{
+    zone->items = {Item('M', 0, 3001, 1, 3001)};
+    temple->zone = 30;
+    gate->zone = 31;
+    RecordingSimulator sim;
+    sim.Run("goto 3002");
+    EXPECT_EQ(sim.Run("zload"), "Can't find zone\r\n");
+    EXPECT_FALSE(temple->HasContents());
+    sim.Run("goto 3001");
+    EXPECT_EQ(sim.Run("zload"), "");
+    EXPECT_TRUE(temple->HasContents());
+}
+
 TEST_F(ZoneLoadingTest, DeletingARoomWithLoadedCopiesThenRunningAgain)
 {
     zone->items = {Item('M', 0, 3001, 1, 3001), Item('G', 1, 3010, 1, 0), Item('M', 0, 3002, 1, 3002)};
