@@ -325,24 +325,6 @@ void CAreaView::Paste()
     Perform(Diku::AddRecordCommand::Copy(*file, *record, "Paste"));
 }
 
-bool CAreaView::ShowRecord(const Diku::DikuItem* item)
-{
-    for (int branch = 0; branch < AreaTreeModel::BranchCount; ++branch) {
-        const Diku::DikuFileBase* file = m_model->FileOf(branch);
-        const int i = file ? file->IndexOf(item) : -1;
-        if (i < 0)
-            continue;
-        const QModelIndex index = m_model->index(i, 0, m_model->BranchIndex(branch));
-        if (!index.isValid())
-            return false;
-        expand(index.parent());
-        setCurrentIndex(index);
-        scrollTo(index);
-        return true;
-    }
-    return false;
-}
-
 void CAreaView::EditWithNavigation()
 {
     QModelIndex item = SelectedIndex();

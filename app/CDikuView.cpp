@@ -70,18 +70,6 @@ bool CDikuViewBase::HasSelection() const
     return SelectedIndex() >= 0;
 }
 
-bool CDikuViewBase::ShowRecord(const Diku::DikuItem* item)
-{
-    const int i = File() ? File()->IndexOf(item) : -1;
-    if (i < 0)
-        return false;
-    const QModelIndex index = m_model->index(i, 0);
-    setCurrentIndex(index);
-    selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    scrollTo(index);
-    return true;
-}
-
 void CDikuViewBase::EditSelected()
 {
     int i = SelectedIndex();
