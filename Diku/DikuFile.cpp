@@ -180,7 +180,11 @@ void DikuFileBase::ReadRecords(TextReader& in)
         in.GetNonBlank(c);
         if (c == '#') {
             const int next = in.Peek();
-            if (next >= '0' && next <= '9') {
+            // Older saves could write a negative number ("#-5"); the record is read and reported
+            // rather than ending the file there and losing every record after it.
+            const std::string_view ahead = in.Rest();
+            const bool negativeHead = ahead.size() > 1 && ahead[0] == '-' && ahead[1] >= '0' && ahead[1] <= '9';
+            if ((next >= '0' && next <= '9') || negativeHead) {
                 std::unique_ptr<DikuItem> item = MakeItem();
                 item->Read(in);
                 DikuItem* added = item.get();
@@ -188,9 +192,16 @@ void DikuFileBase::ReadRecords(TextReader& in)
                     gathered.push_back(std::move(item));
                 else
                     Add(std::move(item));
+                std::string kind = KindName();
+                kind[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(kind[0])));
+                if (negativeHead) {
+                    std::ostringstream msg;
+                    msg << kind << " #" << added->GetVnum() << " (line " << headLine
+                        << "): a virtual number cannot be negative; the record is kept as read\n";
+                    Diagnose(msg.str());
+                }
                 if (in.Failed()) {
-                    std::string kind = KindName();
-                    kind[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(kind[0])));
+                    added->SetDamagedLine(in.Line());
                     std::ostringstream msg;
                     msg << kind << " #" << added->GetVnum() << " (line " << headLine << "): ";
                     if (in.AtEnd())

@@ -94,7 +94,8 @@ TEST(MobileFormat, ANewMobileWritesAndReadsBack)
 {
     Mobile m;
     const std::string text = DikuTest::Written(m);
-    EXPECT_EQ(text, "#0\nunnamed~\naction~\nview~\ndescription~\n0 0 0 A 0\n1 20 20 1d4 1d3\n0 0\n7 7 0\n");
+    // A new mobile stands (8) in both positions; 7 is fighting.
+    EXPECT_EQ(text, "#0\nunnamed~\naction~\nview~\ndescription~\n0 0 0 A 0\n1 20 20 1d4 1d3\n0 0\n8 8 0\n");
     DikuTest::Recorder rec(&m);
     m = MobileFrom(text);
     EXPECT_TRUE(rec.notes.empty());
