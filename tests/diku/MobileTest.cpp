@@ -132,7 +132,7 @@ TEST(MobileFormat, RaceAndSexWithImmunities)
     m.resistances = 1u;
     const std::string text = DikuTest::Written(m);
     EXPECT_EQ(Line(text, 7), "-1 100 2000 3");
-    EXPECT_EQ(Line(text, 8), "7 7 5 1 0 0");
+    EXPECT_EQ(Line(text, 8), "8 8 5 1 0 0");
     Mobile back = MobileFrom(text);
     EXPECT_EQ(back.race, 3);
     EXPECT_EQ(back.gold, 100);
@@ -167,7 +167,7 @@ TEST(MobileFormat, SoundsProceduresAndTheLetterL)
     m.distantSound = "A distant growl.\r\n";
     m.procs = {"guard_proc"};
     const std::string text = DikuTest::Written(m);
-    EXPECT_NE(text.find("7 7 0\nA growl.\n~\nA distant growl.\n~\nP\nguard_proc\nS\nA growl.\n~\nF\nA distant growl.\n~\n"),
+    EXPECT_NE(text.find("8 8 0\nA growl.\n~\nA distant growl.\n~\nP\nguard_proc\nS\nA growl.\n~\nF\nA distant growl.\n~\n"),
               std::string::npos)
         << text;
     Mobile back = MobileFrom(text);
