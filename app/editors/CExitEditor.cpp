@@ -19,6 +19,7 @@ CExitEditor::CExitEditor(Diku::Exit& exit, QWidget* parent)
     m_ui->flagsButton->Bind(&m_copy.flags);
     m_ui->descEdit->setPlainText(DescriptionForEdit(m_copy.description));
     SizeDescriptionBox(m_ui->descEdit, this);
+    SetFieldLabel(m_ui->descEdit, QStringLiteral("Description:"));
     FitChars(m_ui->destEdit, 7);
     FitChars(m_ui->keyEdit, 7);
 }

@@ -14,6 +14,7 @@ CExtraDescEditor::CExtraDescEditor(Diku::ExtraDesc& desc, QWidget* parent)
     m_ui->keywordsEdit->setText(ToQ(m_desc.GetKeywords()));
     m_ui->descEdit->setPlainText(DescriptionForEdit(m_desc.DescriptionRef()));
     SizeDescriptionBox(m_ui->descEdit, this);
+    SetFieldLabel(m_ui->descEdit, QStringLiteral("Description:"));
 }
 
 CExtraDescEditor::~CExtraDescEditor() = default;

@@ -46,6 +46,8 @@ CMobileEditor::CMobileEditor(Diku::Mobile& mobile, QWidget* parent)
     FitChars(m_ui->raceCombo, 12);
 
     // What each text box showed at opening: a box left as it was keeps the stored text byte for byte.
+    // Its label is short on the form; messages spell it out.
+    SetFieldLabel(m_ui->descEdit, QStringLiteral("Description:"));
     m_openedDescription = DescriptionForEdit(m_copy.description);
     m_openedSound = DescriptionForEdit(m_copy.sound);
     m_openedDistantSound = DescriptionForEdit(m_copy.distantSound);

@@ -33,8 +33,12 @@ CRoomEditor::CRoomEditor(Diku::Room& room, QWidget* parent)
     for (QLineEdit* e : {m_ui->mobLimitEdit, m_ui->riverSpeedEdit, m_ui->teleTimeEdit, m_ui->teleDelayEdit})
         FitChars(e, 5);
     FitChars(m_ui->terrainCombo, 12);
+    // The speed sits right of the river direction without a label of its own.
+    SetFieldLabel(m_ui->riverSpeedEdit, QStringLiteral("River speed:"));
     m_ui->exitsList->setMinimumWidth(m_ui->exitsList->fontMetrics().averageCharWidth() * 40);
 
+    // Its label is short on the form; messages spell it out.
+    SetFieldLabel(m_ui->descEdit, QStringLiteral("Description:"));
     m_openedDescription = DescriptionForEdit(m_copy.description);
     m_ui->descEdit->setPlainText(m_openedDescription);
     ShowFields();

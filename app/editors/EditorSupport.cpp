@@ -228,7 +228,9 @@ void FieldExchange::Fail(QWidget* field, const QString& message)
 
 bool FieldExchange::TildeAtEnd(QWidget* field, const QString& text, const QStringList& kept)
 {
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int number = 0; number < lines.size(); ++number) {
+        const QString& line = lines[number];
         if (EndsWithTilde(line) && !kept.contains(line)) {
             // This message names its field itself.
             m_failed = true;
@@ -238,6 +240,12 @@ bool FieldExchange::TildeAtEnd(QWidget* field, const QString& text, const QStrin
             ShowFieldMessage(m_dialog, QStringLiteral("A line of %1 cannot end with ~").arg(name));
             if (field)
                 field->setFocus(Qt::OtherFocusReason);
+            // Point at the line itself.
+            if (auto* box = qobject_cast<QPlainTextEdit*>(field)) {
+                QTextCursor cursor(box->document()->findBlockByNumber(number));
+                cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+                box->setTextCursor(cursor);
+            }
             return true;
         }
     }
