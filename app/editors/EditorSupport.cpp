@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -267,7 +268,9 @@ void FieldExchange::IntRange(QLineEdit* edit, int& value, int low, int high)
     if (m_failed || edit->text() == QString::number(value))
         return;
     int v = 0;
-    if (!ParseInt(edit->text(), v) || v < low || v > high)
+    if (!ParseInt(edit->text(), v))
+        return Fail(edit, QStringLiteral("Enter an integer."));
+    if (v < low || v > high)
         return Fail(edit, QStringLiteral("Enter an integer between %1 and %2.").arg(low).arg(high));
     value = v;
 }
@@ -351,26 +354,58 @@ void FitChars(QWidget* field, int chars)
     field->setMinimumWidth(metrics.horizontalAdvance(QString(chars, QLatin1Char('0'))) + extra);
 }
 
-void LimitLineInput(QPlainTextEdit* box, int maxChars)
-{
-    auto last = std::make_shared<QString>(box->toPlainText());
-    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, last, maxChars] {
-        const QString text = box->toPlainText();
-        const QTextCursor cursor = box->textCursor();
-        const int lineLength = cursor.block().length() - 1;
-        if (!box->document()->isModified() || text.size() <= last->size() || lineLength <= maxChars ||
-            last->split(QLatin1Char('\n')).contains(cursor.block().text())) {
-            *last = text;
+namespace {
+
+// Holds each line typed into a box to a length. Only keystrokes count: text the program puts in
+// (a stored message, a test's input) is never cut.
+class LineLimiter : public QObject {
+public:
+    LineLimiter(QPlainTextEdit* box, int maxChars) : QObject(box), m_box(box), m_max(maxChars), m_last(box->toPlainText())
+    {
+        box->installEventFilter(this);
+        connect(box, &QPlainTextEdit::textChanged, this, &LineLimiter::Check);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod)
+            m_typing = true;
+        else if (event->type() == QEvent::KeyRelease)
+            m_typing = false;
+        return false;
+    }
+
+private:
+    void Check()
+    {
+        const QString text = m_box->toPlainText();
+        const QTextCursor cursor = m_box->textCursor();
+        const QString line = cursor.block().text();
+        if (!m_typing || text.size() <= m_last.size() || line.size() <= m_max ||
+            m_last.split(QLatin1Char('\n')).contains(line)) {
+            m_last = text;
             return;
         }
-        const int position = cursor.position() - int(text.size() - last->size());
-        const QSignalBlocker block(box);
-        box->setPlainText(*last);
-        box->document()->setModified(true);
-        QTextCursor back = box->textCursor();
-        back.setPosition(qBound(0, position, int(last->size())));
-        box->setTextCursor(back);
-    });
+        const int position = cursor.position() - int(text.size() - m_last.size());
+        const QSignalBlocker block(m_box);
+        m_box->setPlainText(m_last);
+        QTextCursor back = m_box->textCursor();
+        back.setPosition(qBound(0, position, int(m_last.size())));
+        m_box->setTextCursor(back);
+    }
+
+    QPlainTextEdit* m_box;
+    int m_max;
+    QString m_last;
+    bool m_typing = false;
+};
+
+} // namespace
+
+void LimitLineInput(QPlainTextEdit* box, int maxChars)
+{
+    new LineLimiter(box, maxChars);
 }
 
 QStringList TableNames(const Diku::NameTable& table, int count)

@@ -165,7 +165,7 @@ private slots:
         QTest::newRow("sound ending in ~ and blanks")
             << "mobile" << "soundEdit" << "A growl~  " << "A line of Sound cannot end with ~";
         QTest::newRow("level 12abc") << "mobile" << "levelEdit" << "12abc" << "Level: Enter an integer.";
-        QTest::newRow("armour 30 typed") << "mobile" << "armorClassEdit" << "30" << "AC: Enter an integer between -20 and 20.";
+        QTest::newRow("armour 31 typed") << "mobile" << "armorClassEdit" << "31" << "AC: Enter an integer between -20 and 20.";
         QTest::newRow("hours 25") << "shop" << "open1Edit" << "25" << "";
         QTest::newRow("keeper -1 (none)") << "shop" << "keeperEdit" << "-1" << "";
         QTest::newRow("keeper -2") << "shop" << "keeperEdit" << "-2" << reference.arg("Mobile");
@@ -265,6 +265,7 @@ private slots:
         QCOMPARE(far.GetVnum(), 4206);
         answer = true;
         editor.accept();
+        QCOMPARE(questions.size(), 2);
         QCOMPARE(editor.result(), int(QDialog::Accepted));
         QCOMPARE(file->Count(), 2);
         QCOMPARE(file->Get(0)->GetVnum(), 4205);
@@ -273,7 +274,7 @@ private slots:
         CRoomEditor again(*file->Get(1), nullptr);
         Child<QLineEdit>(&again, "vnumEdit")->setText("4300");
         again.accept();
-        QCOMPARE(questions.size(), 1);
+        QCOMPARE(questions.size(), 2);
         Quorvane::SetQuestionSink(old);
     }
 

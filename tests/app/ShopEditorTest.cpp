@@ -23,8 +23,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("buy with a letter") << "buyEdit" << "1.5x" << "Buy: Enter a number.";
         QTest::newRow("sell empty") << "sellEdit" << "" << "Sell: Enter a number.";
-        QTest::newRow("keeper") << "keeperEdit" << "bob" << "Mobile: Enter an integer between -1 and 2147483647.";
-        QTest::newRow("produce") << "produce4Edit" << "3.5" << "Produces 5: Enter an integer between -1 and 2147483647.";
+        QTest::newRow("keeper") << "keeperEdit" << "bob" << "Mobile: Enter an integer.";
+        QTest::newRow("produce") << "produce4Edit" << "3.5" << "Produces 5: Enter an integer.";
         QTest::newRow("vnum") << "vnumEdit" << "-3" << "VNum: Enter a positive integer.";
         // References: -1 means none; anything below it points nowhere the game can find.
         QTest::newRow("keeper -2") << "keeperEdit" << "-2" << "Mobile: Enter an integer between -1 and 2147483647.";
