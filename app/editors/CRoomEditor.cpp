@@ -35,7 +35,7 @@ CRoomEditor::CRoomEditor(Diku::Room& room, QWidget* parent)
     FitChars(m_ui->terrainCombo, 12);
     // The speed sits right of the river direction without a label of its own.
     SetFieldLabel(m_ui->riverSpeedEdit, QStringLiteral("River speed:"));
-    m_ui->exitsList->setMinimumWidth(m_ui->exitsList->fontMetrics().averageCharWidth() * 40);
+    m_ui->exitsList->setMinimumWidth(m_ui->exitsList->fontMetrics().averageCharWidth() * 46);
 
     // Its label is short on the form; messages spell it out.
     SetFieldLabel(m_ui->descEdit, QStringLiteral("Description:"));
