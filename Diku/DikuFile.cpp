@@ -192,18 +192,21 @@ void DikuFileBase::ReadRecords(TextReader& in)
                     gathered.push_back(std::move(item));
                 else
                     Add(std::move(item));
-                std::string kind = KindName();
-                kind[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(kind[0])));
+                auto kindName = [this] {
+                    std::string kind = KindName();
+                    kind[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(kind[0])));
+                    return kind;
+                };
                 if (negativeHead) {
                     std::ostringstream msg;
-                    msg << kind << " #" << added->GetVnum() << " (line " << headLine
+                    msg << kindName() << " #" << added->GetVnum() << " (line " << headLine
                         << "): a virtual number cannot be negative; the record is kept as read\n";
                     Diagnose(msg.str());
                 }
                 if (in.Failed()) {
                     added->SetDamagedLine(in.Line());
                     std::ostringstream msg;
-                    msg << kind << " #" << added->GetVnum() << " (line " << headLine << "): ";
+                    msg << kindName() << " #" << added->GetVnum() << " (line " << headLine << "): ";
                     if (in.AtEnd())
                         msg << "the file ends inside this record\n";
                     else
