@@ -203,7 +203,11 @@ void DikuFileBase::ReadRecords(TextReader& in)
         in.GetNonBlank(c);
         if (c == '#') {
             const int next = in.Peek();
-            if (next >= '0' && next <= '9') {
+            // Older saves could write a negative number ("#-5"); the record is read and reported
+            // rather than ending the file there and losing every record after it.
+            const std::string_view ahead = in.Rest();
+            const bool negativeHead = ahead.size() > 1 && ahead[0] == '-' && ahead[1] >= '0' && ahead[1] <= '9';
+            if ((next >= '0' && next <= '9') || negativeHead) {
                 std::unique_ptr<DikuItem> item = MakeItem();
                 item->Read(in);
                 DikuItem* added = item.get();
@@ -211,11 +215,21 @@ void DikuFileBase::ReadRecords(TextReader& in)
                     gathered.push_back(std::move(item));
                 else
                     Add(std::move(item));
-                if (in.Failed()) {
+                auto kindName = [this] {
                     std::string kind = KindName();
                     kind[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(kind[0])));
+                    return kind;
+                };
+                if (negativeHead) {
                     std::ostringstream msg;
-                    msg << kind << " #" << added->GetVnum() << " (line " << headLine << "): ";
+                    msg << kindName() << " #" << added->GetVnum() << " (line " << headLine
+                        << "): a virtual number cannot be negative; the record is kept as read\n";
+                    Diagnose(msg.str());
+                }
+                if (in.Failed()) {
+                    added->SetDamagedLine(in.Line());
+                    std::ostringstream msg;
+                    msg << kindName() << " #" << added->GetVnum() << " (line " << headLine << "): ";
                     if (in.AtEnd())
                         msg << "the file ends inside this record\n";
                     else

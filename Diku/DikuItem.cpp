@@ -28,7 +28,10 @@ EditHook SetEditHook(EditHook hook)
 
 DikuItem::DikuItem() : name(DefaultItemName) {}
 
-DikuItem::DikuItem(const DikuItem& other) : MProvider(), vnum(other.vnum), name(other.name) {}
+DikuItem::DikuItem(const DikuItem& other)
+    : MProvider(), vnum(other.vnum), name(other.name), damagedLine(other.damagedLine)
+{
+}
 
 DikuItem& DikuItem::operator=(const DikuItem& other)
 {

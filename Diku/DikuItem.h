@@ -66,6 +66,11 @@ public:
     // A fresh copy of the same kind (the kind's copy construction).
     virtual std::unique_ptr<DikuItem> Clone() const = 0;
 
+    // The file line at which reading this record broke off, 0 when it was read whole. The fields
+    // after that point hold their defaults. Copies carry it; assignment leaves it alone.
+    int DamagedLine() const { return damagedLine; }
+    void SetDamagedLine(int line) { damagedLine = line; }
+
 protected:
     // Takes one field of another record, reporting its hint when the value differs.
     template <class V>
@@ -83,6 +88,7 @@ protected:
     std::string name;
 
 private:
+    int damagedLine = 0;
     DikuItem* container = nullptr;
     std::unique_ptr<std::vector<std::unique_ptr<DikuItem>>> contents;
 };

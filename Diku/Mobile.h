@@ -12,6 +12,9 @@ namespace Diku {
 
 class Thing;
 
+constexpr int PositionFighting = 7;
+constexpr int PositionStanding = 8;
+
 enum MobileHint : int {
     MobHintAction = 8,
     MobHintView = 16,
@@ -81,8 +84,9 @@ public:
     int gold = 0;
     int experience = 0;
     EnumValue race{RaceNames};
-    EnumValue position{PositionNames, 7};
-    EnumValue defaultPosition{PositionNames, 7};
+    // A new mobile stands; 7 would create it fighting.
+    EnumValue position{PositionNames, PositionStanding};
+    EnumValue defaultPosition{PositionNames, PositionStanding};
     EnumValue sex{SexNames};
     FlagSet immunities{ImmunityNames};
     FlagSet resistances{ImmunityNames};

@@ -29,8 +29,9 @@ const char* const races[] = {"HUMAN", "ELF", "DWARF", "HOBBIT", "GNOME", "LYCANT
     "GNOLL", "SLIME", "QUICKLING", "PATRYN", "SARTAN", "TYTAN", "HALFBREED", "KOBOLD", "RODENT", "GITHYANKI",
     "TREANT", "HUMAAN", "SERPENT", "VAMPIRE", "HALF-OGRE", "MERFOLK"};
 
+// The game and every real world file put Fighting at 7 and Standing at 8.
 const char* const positions[] = {"Dead", "Mortally wounded", "Incapacitated", "Stunned", "Sleeping", "Resting",
-    "Sitting", "Standing"};
+    "Sitting", "Fighting", "Standing"};
 
 const char* const sexes[] = {"NEUTER", "MALE", "FEMALE"};
 

@@ -370,6 +370,9 @@ void TextReader::SkipToRecordHead()
         // the area reader must still see.
         if (c == '$' || (c == '#' && p + 1 < text.size() && (IsDigit(text[p + 1]) || IsUpper(text[p + 1]))))
             break;
+        // A negative head ("#-5") is still a record head: the reader reports it and reads on.
+        if (c == '#' && p + 2 < text.size() && text[p + 1] == '-' && IsDigit(text[p + 2]))
+            break;
         const std::size_t nl = text.find('\n', p);
         p = nl == std::string::npos ? text.size() : nl + 1;
     }

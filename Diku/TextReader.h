@@ -55,7 +55,8 @@ public:
     void SkipSpaces();
     std::string ReadTildeText(bool tildeAnywhere = false);
 
-    // Resumes after a damaged record: at the next line that begins with "#" and a digit, with "$", or
+    // Resumes after a damaged record: at the next line that begins with "#" and a digit (or "#-" and a
+    // digit), with "$", or
     // with an area section keyword ("#" and a capital letter).
     void SkipToRecordHead();
 

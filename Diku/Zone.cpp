@@ -53,8 +53,16 @@ void ZoneItem::ReadItem(TextReader& in)
     };
     skipSpaces();
     argCount = 0;
-    while (argCount < 4 && p < line.size() && IsDigit(line[p])) {
-        std::size_t q = p;
+    // The if-flag alone may carry a minus sign: the game reads it with its number reader, and real
+    // zones switch items off with one ("O -5 1 999 99"). Later arguments keep a minus in the comment.
+    auto startsNumber = [&](std::size_t at) {
+        if (at < line.size() && IsDigit(line[at]))
+            return true;
+        return argCount == 0 && at + 1 < line.size() && line[at] == '-' && IsDigit(line[at + 1]);
+    };
+    while (argCount < 4 && startsNumber(p)) {
+        const bool negative = line[p] == '-';
+        std::size_t q = negative ? p + 1 : p;
         long long v = 0;
         while (q < line.size() && IsDigit(line[q]) && v <= INT_MAX) {
             v = v * 10 + (line[q] - '0');
@@ -63,7 +71,7 @@ void ZoneItem::ReadItem(TextReader& in)
         // A number too large for an argument stays in the comment, so that writing keeps it.
         if (v > INT_MAX)
             break;
-        args[static_cast<std::size_t>(argCount++)] = static_cast<int>(v);
+        args[static_cast<std::size_t>(argCount++)] = static_cast<int>(negative ? -v : v);
         p = q;
         skipSpaces();
     }
@@ -156,7 +164,10 @@ bool AtRecordBoundary(TextReader& in)
         return false;
     if (rest[0] == '$')
         return true;
-    return rest[0] == '#' && rest.size() > 1 && (IsDigit(rest[1]) || (rest[1] >= 'A' && rest[1] <= 'Z'));
+    if (rest[0] != '#' || rest.size() < 2)
+        return false;
+    return IsDigit(rest[1]) || (rest[1] >= 'A' && rest[1] <= 'Z') ||
+           (rest[1] == '-' && rest.size() > 2 && IsDigit(rest[2]));
 }
 
 } // namespace

@@ -60,12 +60,14 @@ void CDragTreeCtl::dropEvent(QDropEvent* event)
         return;
     }
     // Over empty space the drop goes to the item last highlighted on the way there.
-    QTreeWidgetItem* target = itemAt(event->position().toPoint());
+    const QPoint pos = event->position().toPoint();
+    QTreeWidgetItem* target = itemAt(pos);
     if (!target)
         target = m_lastTarget;
     m_lastTarget = nullptr;
-    const bool asChild = event->modifiers() & Qt::ControlModifier;
-    MoveItem(m_dragged ? m_dragged : currentItem(), target, asChild);
+    if (target)
+        MoveItem(m_dragged ? m_dragged : currentItem(), target,
+                 PlacementAt(visualItemRect(target), pos, event->modifiers() & Qt::ControlModifier));
     event->setDropAction(Qt::CopyAction);
     event->accept();
     stopAutoScroll();
@@ -75,9 +77,25 @@ void CDragTreeCtl::dropEvent(QDropEvent* event)
 
 bool CDragTreeCtl::MoveItem(QTreeWidgetItem* dragged, QTreeWidgetItem* target, bool asChild)
 {
+    if (dragged && target && target == dragged->parent()) {
+        QApplication::beep();
+        return false;
+    }
+    return MoveItem(dragged, target, asChild ? Placement::Child : Placement::After);
+}
+
+CDragTreeCtl::Placement CDragTreeCtl::PlacementAt(const QRect& itemRect, const QPoint& pos, bool ctrl)
+{
+    if (ctrl)
+        return Placement::Child;
+    return pos.y() < itemRect.top() + itemRect.height() / 2 ? Placement::Before : Placement::After;
+}
+
+bool CDragTreeCtl::MoveItem(QTreeWidgetItem* dragged, QTreeWidgetItem* target, Placement placement)
+{
     if (!dragged || !target)
         return false;
-    bool refused = target == dragged || target == dragged->parent();
+    bool refused = target == dragged || (placement == Placement::Child && target == dragged->parent());
     for (QTreeWidgetItem* p = target->parent(); p && !refused; p = p->parent())
         refused = p == dragged;
     if (refused) {
@@ -89,15 +107,17 @@ bool CDragTreeCtl::MoveItem(QTreeWidgetItem* dragged, QTreeWidgetItem* target, b
         parent->takeChild(parent->indexOfChild(dragged));
     else
         takeTopLevelItem(indexOfTopLevelItem(dragged));
-    if (asChild) {
+    const int after = placement == Placement::After ? 1 : 0;
+    if (placement == Placement::Child) {
         target->addChild(dragged);
         target->setExpanded(true);
     } else if (QTreeWidgetItem* parent = target->parent()) {
-        parent->insertChild(parent->indexOfChild(target) + 1, dragged);
+        parent->insertChild(parent->indexOfChild(target) + after, dragged);
     } else {
-        insertTopLevelItem(indexOfTopLevelItem(target) + 1, dragged);
+        insertTopLevelItem(indexOfTopLevelItem(target) + after, dragged);
     }
     dragged->setExpanded(wasExpanded);
     setCurrentItem(dragged);
+    emit itemMoved();
     return true;
 }

@@ -19,6 +19,9 @@ CExitEditor::CExitEditor(Diku::Exit& exit, QWidget* parent)
     m_ui->flagsButton->Bind(&m_copy.flags);
     m_ui->descEdit->setPlainText(DescriptionForEdit(m_copy.description));
     SizeDescriptionBox(m_ui->descEdit, this);
+    SetFieldLabel(m_ui->descEdit, QStringLiteral("Description:"));
+    FitChars(m_ui->destEdit, 7);
+    FitChars(m_ui->keyEdit, 7);
 }
 
 CExitEditor::~CExitEditor() = default;
@@ -33,15 +36,21 @@ void CExitEditor::accept()
 {
     FieldExchange dx(this);
     int toRoom = m_copy.toRoom, key = m_copy.key;
+    std::string keywords = m_copy.keywords;
+    const QString opened = DescriptionForEdit(m_copy.description);
+    dx.Text(m_ui->keywordsEdit, keywords);
     dx.Unsigned(m_ui->destEdit, toRoom);
     dx.Int(m_ui->keyEdit, key);
+    dx.Lines(m_ui->descEdit, opened);
     if (!dx.Ok())
         return;
     m_exit = m_copy;
-    m_exit.description = DescriptionFromEdit(m_ui->descEdit->toPlainText());
+    // A description the builder left alone keeps its stored folding.
+    if (m_ui->descEdit->toPlainText() != opened)
+        m_exit.description = DescriptionFromEdit(m_ui->descEdit->toPlainText());
     m_exit.toRoom = toRoom;
     m_exit.direction = EnumComboValue(m_ui->dirCombo, m_copy.direction);
     m_exit.key = key;
-    m_exit.keywords = FromQ(m_ui->keywordsEdit->text());
+    m_exit.keywords = keywords;
     QDialog::accept();
 }

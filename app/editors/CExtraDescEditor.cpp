@@ -14,6 +14,7 @@ CExtraDescEditor::CExtraDescEditor(Diku::ExtraDesc& desc, QWidget* parent)
     m_ui->keywordsEdit->setText(ToQ(m_desc.GetKeywords()));
     m_ui->descEdit->setPlainText(DescriptionForEdit(m_desc.DescriptionRef()));
     SizeDescriptionBox(m_ui->descEdit, this);
+    SetFieldLabel(m_ui->descEdit, QStringLiteral("Description:"));
 }
 
 CExtraDescEditor::~CExtraDescEditor() = default;
@@ -26,7 +27,16 @@ bool CExtraDescEditor::EditExtraDesc(Diku::ExtraDesc& desc, QWidget* parent)
 
 void CExtraDescEditor::accept()
 {
-    m_desc.SetKeywords(FromQ(m_ui->keywordsEdit->text()));
-    m_desc.SetDescription(DescriptionFromEdit(m_ui->descEdit->toPlainText()));
+    FieldExchange dx(this);
+    std::string keywords = m_desc.GetKeywords();
+    const QString opened = DescriptionForEdit(m_desc.DescriptionRef());
+    dx.Text(m_ui->keywordsEdit, keywords);
+    dx.Lines(m_ui->descEdit, opened);
+    if (!dx.Ok())
+        return;
+    m_desc.SetKeywords(keywords);
+    // A description the builder left alone keeps its stored folding.
+    if (m_ui->descEdit->toPlainText() != opened)
+        m_desc.SetDescription(DescriptionFromEdit(m_ui->descEdit->toPlainText()));
     QDialog::accept();
 }

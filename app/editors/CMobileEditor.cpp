@@ -29,15 +29,36 @@ CMobileEditor::CMobileEditor(Diku::Mobile& mobile, QWidget* parent)
     m_ui->susceptibilitiesButton->Bind(&m_copy.susceptibilities);
     m_procs = std::make_unique<CSTLListBox<std::vector<Diku::String>>>(
         m_ui->procsList, m_copy.procs, [](const Diku::String& s) { return s; });
-    for (QLineEdit* e : {m_ui->actionEdit, m_ui->soundEdit, m_ui->distantSoundEdit, m_ui->viewEdit})
+    for (QLineEdit* e : {m_ui->actionEdit, m_ui->viewEdit})
         LimitInput(e, LineLimit);
+    for (QPlainTextEdit* e : {m_ui->soundEdit, m_ui->distantSoundEdit})
+        LimitLineInput(e, LineLimit);
+    // Room for the longest values of real mobiles ("10d10+100", "-1000", "2000000").
+    FitChars(m_ui->vnumEdit, 7);
+    FitChars(m_ui->damageEdit, 10);
+    FitChars(m_ui->hitPointsEdit, 11);
+    for (QLineEdit* e : {m_ui->levelEdit, m_ui->speedEdit, m_ui->thac0Edit, m_ui->armorClassEdit})
+        FitChars(e, 4);
+    FitChars(m_ui->alignmentEdit, 6);
+    FitChars(m_ui->goldEdit, 8);
+    FitChars(m_ui->positionCombo, 16);
+    FitChars(m_ui->defaultPositionCombo, 16);
+    FitChars(m_ui->raceCombo, 12);
 
-    m_ui->descEdit->setPlainText(DescriptionForEdit(m_copy.description));
-    m_ui->soundEdit->setText(DescriptionForEdit(m_copy.sound));
-    m_ui->distantSoundEdit->setText(DescriptionForEdit(m_copy.distantSound));
-    m_ui->viewEdit->setText(DescriptionForEdit(m_copy.view));
+    // What each text box showed at opening: a box left as it was keeps the stored text byte for byte.
+    // Its label is short on the form; messages spell it out.
+    SetFieldLabel(m_ui->descEdit, QStringLiteral("Description:"));
+    m_openedDescription = DescriptionForEdit(m_copy.description);
+    m_openedSound = DescriptionForEdit(m_copy.sound);
+    m_openedDistantSound = DescriptionForEdit(m_copy.distantSound);
+    m_openedView = DescriptionForEdit(m_copy.view);
+    m_ui->descEdit->setPlainText(m_openedDescription);
+    m_ui->soundEdit->setPlainText(m_openedSound);
+    m_ui->distantSoundEdit->setPlainText(m_openedDistantSound);
+    m_ui->viewEdit->setText(m_openedView);
     SizeDescriptionBox(m_ui->descEdit, this);
     ShowFields();
+    ShowDamageNote(this, DamageNote(m_copy, ReadOrder()));
 
     connect(m_ui->okButton, &QPushButton::clicked, this, &CMobileEditor::accept);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &CMobileEditor::reject);
@@ -51,6 +72,38 @@ CMobileEditor::CMobileEditor(Diku::Mobile& mobile, QWidget* parent)
 }
 
 CMobileEditor::~CMobileEditor() = default;
+
+std::vector<ReadOrderField> CMobileEditor::ReadOrder() const
+{
+    const Diku::Mobile fresh;
+    const Diku::Mobile& m = m_copy;
+    return {
+        {QStringLiteral("Name"), m.GetName() == fresh.GetName()},
+        {QStringLiteral("Act"), m.action == fresh.action},
+        {QStringLiteral("View"), m.view == fresh.view},
+        {QStringLiteral("Desc"), m.description == fresh.description},
+        {QStringLiteral("Acts"), m.actFlags == fresh.actFlags},
+        {QStringLiteral("Affects"), m.affectFlags == fresh.affectFlags},
+        {QStringLiteral("Align"), m.alignment == fresh.alignment},
+        {QStringLiteral("Speed"), m.speed == fresh.speed},
+        {QStringLiteral("Level"), m.level == fresh.level},
+        {QStringLiteral("THAC0"), m.thac0 == fresh.thac0},
+        {QStringLiteral("AC"), m.armorClass == fresh.armorClass},
+        {QStringLiteral("HPs"), m.hitPoints == fresh.hitPoints},
+        {QStringLiteral("Damage"), m.damage == fresh.damage},
+        {QStringLiteral("Gold"), m.gold == fresh.gold},
+        {QStringLiteral("Race"), m.race == fresh.race},
+        {QStringLiteral("Position"), m.position == fresh.position},
+        {QStringLiteral("Default"), m.defaultPosition == fresh.defaultPosition},
+        {QStringLiteral("Sex"), m.sex == fresh.sex},
+        {QStringLiteral("Resist"), m.resistances == fresh.resistances},
+        {QStringLiteral("Immune"), m.immunities == fresh.immunities},
+        {QStringLiteral("Susc"), m.susceptibilities == fresh.susceptibilities},
+        {QStringLiteral("Sound"), m.sound == fresh.sound},
+        {QStringLiteral("Distant"), m.distantSound == fresh.distantSound},
+        {QStringLiteral("Procs"), m.procs.empty()},
+    };
+}
 
 void CMobileEditor::ShowFields()
 {
@@ -77,14 +130,15 @@ void CMobileEditor::ShowFields()
 bool CMobileEditor::TakeControls()
 {
     FieldExchange dx(this);
-    std::string description, sound, distant, view;
+    std::string view = FromQ(m_openedView);
     dx.Text(m_ui->actionEdit, m_action, LineLimit);
+    dx.Lines(m_ui->descEdit, m_openedDescription);
     dx.Text(m_ui->nameEdit, m_name);
     dx.Text(m_ui->damageEdit, m_damage);
     dx.Text(m_ui->hitPointsEdit, m_hitPoints);
-    dx.Int(m_ui->vnumEdit, m_vnum);
-    dx.Text(m_ui->soundEdit, sound, LineLimit);
-    dx.Text(m_ui->distantSoundEdit, distant, LineLimit);
+    dx.Unsigned(m_ui->vnumEdit, m_vnum);
+    dx.Lines(m_ui->soundEdit, m_openedSound, LineLimit);
+    dx.Lines(m_ui->distantSoundEdit, m_openedDistantSound, LineLimit);
     dx.Text(m_ui->viewEdit, view, LineLimit);
     if (dx.Ok()) {
         m_copy.defaultPosition = EnumComboValue(m_ui->defaultPositionCombo, m_copy.defaultPosition);
@@ -117,14 +171,21 @@ void CMobileEditor::Finish(int result)
 {
     if (!TakeControls())
         return;
+    if (!ConfirmNewVnum(this, m_mobile, m_vnum, "Mobile"))
+        return;
     m_copy.action = m_action;
-    m_copy.description = DescriptionFromEdit(m_ui->descEdit->toPlainText());
+    // A text box the builder left alone keeps the stored text: no refolding, no added line end.
+    if (m_ui->descEdit->toPlainText() != m_openedDescription)
+        m_copy.description = DescriptionFromEdit(m_ui->descEdit->toPlainText());
     m_copy.SetName(m_name);
     m_copy.damage = m_damage;
     m_copy.hitPoints = m_hitPoints;
-    m_copy.sound = DescriptionFromEdit(m_ui->soundEdit->text());
-    m_copy.distantSound = DescriptionFromEdit(m_ui->distantSoundEdit->text());
-    m_copy.view = LineFromEdit(m_ui->viewEdit->text());
+    if (m_ui->soundEdit->toPlainText() != m_openedSound)
+        m_copy.sound = DescriptionFromEdit(m_ui->soundEdit->toPlainText());
+    if (m_ui->distantSoundEdit->toPlainText() != m_openedDistantSound)
+        m_copy.distantSound = DescriptionFromEdit(m_ui->distantSoundEdit->toPlainText());
+    if (m_ui->viewEdit->text() != m_openedView)
+        m_copy.view = LineFromEdit(m_ui->viewEdit->text());
     m_copy.SetVnum(m_vnum);
     {
         Diku::UpdateScope update(m_mobile);

@@ -9,6 +9,7 @@
 
 #include "Diku/Mobile.h"
 #include "editors/CSTLListBox.h"
+#include "editors/EditorSupport.h"
 
 namespace Ui {
 class CMobileEditor;
@@ -29,11 +30,14 @@ private:
     void Standardize();
     void Finish(int result);
     void EditProc(int element);
+    // The fields in the order the reader takes them, for the note on a damaged record.
+    std::vector<Quorvane::ReadOrderField> ReadOrder() const;
 
     std::unique_ptr<Ui::CMobileEditor> m_ui;
     Diku::Mobile& m_mobile;
     Diku::Mobile m_copy;
     int m_vnum = 0;
     std::string m_name, m_action, m_damage, m_hitPoints;
+    QString m_openedDescription, m_openedSound, m_openedDistantSound, m_openedView;
     std::unique_ptr<CSTLListBox<std::vector<Diku::String>>> m_procs;
 };

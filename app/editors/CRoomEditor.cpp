@@ -17,18 +17,34 @@ CRoomEditor::CRoomEditor(Diku::Room& room, QWidget* parent)
     m_ui->setupUi(this);
     m_ui->flagsButton->Bind(&m_copy.flags);
     m_ui->teleFlagsButton->Bind(&m_copy.teleFlags);
-    m_exits = std::make_unique<CSTLListBox<std::vector<Diku::Exit>>>(
-        m_ui->exitsList, m_copy.exits, [](const Diku::Exit& e) { return e.ListText(); });
+    // Exits in columns: direction, destination number, keywords.
+    m_exits = std::make_unique<CSTLListBox<std::vector<Diku::Exit>>>(m_ui->exitsList, m_copy.exits, [](const Diku::Exit& e) {
+        if (e.toRoom == 0)
+            return e.ListText();
+        return Diku::EnumName(Diku::DirectionNames, e.direction) + "\t" + std::to_string(e.toRoom) + "\t" + e.keywords;
+    });
     m_descs = std::make_unique<CSTLListBox<std::vector<Diku::ExtraDesc>>>(
         m_ui->descsList, m_copy.extraDescs, [](const Diku::ExtraDesc& d) { return d.ListText(); });
     m_procs = std::make_unique<CSTLListBox<std::vector<Diku::String>>>(
         m_ui->procsList, m_copy.procs, [](const Diku::String& s) { return s; });
-    m_exits->SetTabStop(75);
+    m_exits->SetTabStops({40, 80});
+    FitChars(m_ui->vnumEdit, 7);
+    FitChars(m_ui->teleRoomEdit, 7);
+    for (QLineEdit* e : {m_ui->mobLimitEdit, m_ui->riverSpeedEdit, m_ui->teleTimeEdit, m_ui->teleDelayEdit})
+        FitChars(e, 5);
+    FitChars(m_ui->terrainCombo, 12);
+    // The speed sits right of the river direction without a label of its own.
+    SetFieldLabel(m_ui->riverSpeedEdit, QStringLiteral("River speed:"));
+    m_ui->exitsList->setMinimumWidth(m_ui->exitsList->fontMetrics().averageCharWidth() * 46);
 
-    m_ui->descEdit->setPlainText(DescriptionForEdit(m_copy.description));
+    // Its label is short on the form; messages spell it out.
+    SetFieldLabel(m_ui->descEdit, QStringLiteral("Description:"));
+    m_openedDescription = DescriptionForEdit(m_copy.description);
+    m_ui->descEdit->setPlainText(m_openedDescription);
     ShowFields();
     SizeDescriptionBox(m_ui->descEdit, this);
     TakeControls();
+    ShowDamageNote(this, DamageNote(m_copy, ReadOrder()));
 
     connect(m_ui->okButton, &QPushButton::clicked, this, &CRoomEditor::accept);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &CRoomEditor::reject);
@@ -63,11 +79,29 @@ void CRoomEditor::ShowFields()
     m_procs->Fill();
 }
 
+std::vector<ReadOrderField> CRoomEditor::ReadOrder() const
+{
+    const Diku::Room fresh;
+    const Diku::Room& r = m_copy;
+    return {
+        {QStringLiteral("Name"), r.GetName() == fresh.GetName()},
+        {QStringLiteral("Desc"), r.description == fresh.description},
+        {QStringLiteral("Flags"), r.flags == fresh.flags},
+        {QStringLiteral("Terrain"), r.sector == fresh.sector},
+        {QStringLiteral("Teleport"), r.teleRoom == fresh.teleRoom && r.teleFlags == fresh.teleFlags},
+        {QStringLiteral("River"), r.riverDir == fresh.riverDir && r.riverSpeed == fresh.riverSpeed},
+        {QStringLiteral("Exits"), r.exits.empty()},
+        {QStringLiteral("Descs"), r.extraDescs.empty()},
+        {QStringLiteral("Procs"), r.procs.empty()},
+    };
+}
+
 bool CRoomEditor::TakeControls()
 {
     FieldExchange dx(this);
     dx.Unsigned(m_ui->vnumEdit, m_vnum);
     dx.Text(m_ui->nameEdit, m_name);
+    dx.Lines(m_ui->descEdit, m_openedDescription);
     if (dx.Ok())
         m_copy.sector = EnumComboValue(m_ui->terrainCombo, m_copy.sector);
     dx.Int(m_ui->mobLimitEdit, m_copy.mobLimit);
@@ -99,7 +133,9 @@ void CRoomEditor::WriteBack()
 {
     m_copy.SetVnum(m_vnum);
     m_copy.SetName(m_name);
-    m_copy.description = DescriptionFromEdit(m_ui->descEdit->toPlainText());
+    // A description the builder left alone keeps its stored folding and line ends.
+    if (m_ui->descEdit->toPlainText() != m_openedDescription)
+        m_copy.description = DescriptionFromEdit(m_ui->descEdit->toPlainText());
     Diku::UpdateScope update(m_room);
     m_room = m_copy;
 }
@@ -107,6 +143,8 @@ void CRoomEditor::WriteBack()
 void CRoomEditor::Finish(int result)
 {
     if (!TakeControls())
+        return;
+    if (!ConfirmNewVnum(this, m_room, m_vnum, "Room"))
         return;
     WriteBack();
     done(result);

@@ -8,6 +8,7 @@
 
 #include "Diku/Room.h"
 #include "editors/CSTLListBox.h"
+#include "editors/EditorSupport.h"
 
 namespace Ui {
 class CRoomEditor;
@@ -32,12 +33,14 @@ private:
     void EditExit(int element);
     void EditExtraDesc(int element);
     void EditProc(int element);
+    std::vector<Quorvane::ReadOrderField> ReadOrder() const;
 
     std::unique_ptr<Ui::CRoomEditor> m_ui;
     Diku::Room& m_room;
     Diku::Room m_copy;
     int m_vnum = 0;
     std::string m_name;
+    QString m_openedDescription;
     std::unique_ptr<CSTLListBox<std::vector<Diku::Exit>>> m_exits;
     std::unique_ptr<CSTLListBox<std::vector<Diku::ExtraDesc>>> m_descs;
     std::unique_ptr<CSTLListBox<std::vector<Diku::String>>> m_procs;

@@ -11,7 +11,7 @@ namespace {
 // Draws a row's text with its tab expanded to a fixed stop, as the exits list shows them.
 class TabStopDelegate : public QStyledItemDelegate {
 public:
-    TabStopDelegate(int stop, QObject* parent) : QStyledItemDelegate(parent), m_stop(stop) {}
+    TabStopDelegate(QList<int> stops, QObject* parent) : QStyledItemDelegate(parent), m_stops(std::move(stops)) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -24,7 +24,12 @@ public:
         if (style)
             style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
         QTextOption to;
-        to.setTabStopDistance(m_stop);
+        QList<QTextOption::Tab> tabs;
+        for (int stop : m_stops)
+            tabs << QTextOption::Tab(stop, QTextOption::LeftTab);
+        to.setTabs(tabs);
+        if (!m_stops.isEmpty())
+            to.setTabStopDistance(m_stops.back());
         to.setWrapMode(QTextOption::NoWrap);
         painter->save();
         painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText
@@ -34,7 +39,7 @@ public:
     }
 
 private:
-    int m_stop;
+    QList<int> m_stops;
 };
 
 } // namespace
@@ -68,7 +73,14 @@ bool PartList::RemoveSelected()
 
 void PartList::SetTabStop(int dialogUnits)
 {
-    const int pixels = dialogUnits * m_list->fontMetrics().averageCharWidth() / 4;
+    SetTabStops({dialogUnits});
+}
+
+void PartList::SetTabStops(const QList<int>& dialogUnits)
+{
+    QList<int> pixels;
+    for (int units : dialogUnits)
+        pixels << units * m_list->fontMetrics().averageCharWidth() / 4;
     m_list->setItemDelegate(new TabStopDelegate(pixels, m_list));
 }
 
@@ -81,9 +93,6 @@ void PartList::FillRows(const QStringList& rows)
 
 bool PartList::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_list && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && RemoveSelected())
-        return true;
     // Below the last row there is no item to double-click: that place starts a new part too.
     if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -91,6 +100,30 @@ bool PartList::eventFilter(QObject* watched, QEvent* event)
             emit editRequested(-1);
             return true;
         }
+    }
+    if (watched != m_list || event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return QObject::eventFilter(watched, event);
+    switch (key->key()) {
+    case Qt::Key_Delete:
+        if (RemoveSelected())
+            return true;
+        break;
+    // Enter opens the selected part (">>NEW<<" makes one) rather than closing the whole dialog.
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F2:
+        if (m_list->currentItem() && !m_list->currentItem()->isSelected())
+            m_list->currentItem()->setSelected(true);
+        emit editRequested(SelectedElement());
+        return true;
+    case Qt::Key_Insert:
+        emit editRequested(-1);
+        return true;
+    default:
+        break;
     }
     return QObject::eventFilter(watched, event);
 }

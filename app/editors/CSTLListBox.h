@@ -25,9 +25,11 @@ public:
     bool RemoveSelected();
     // One tab stop, in dialog units of the list's font.
     void SetTabStop(int dialogUnits);
+    // Several, for rows shown in columns.
+    void SetTabStops(const QList<int>& dialogUnits);
 
 signals:
-    // A double-click: the element, or -1 for a new part.
+    // A double-click, Enter or F2: the element, or -1 for a new part (also Insert).
     void editRequested(int element);
 
 protected:

@@ -1,5 +1,7 @@
 #include "editors/CShopEditor.h"
 
+#include <QPlainTextEdit>
+
 #include "editors/EditorSupport.h"
 #include "ui_CShopEditor.h"
 
@@ -9,16 +11,43 @@ namespace {
 constexpr int MessageLimit = 70;
 // The shop's trade lists offer the object types up to "FOOD".
 constexpr int TradeTypes = 20;
-}
+} // namespace
 
 CShopEditor::CShopEditor(Diku::Shop& shop, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::CShopEditor>()), m_shop(shop), m_copy(shop), m_vnum(shop.GetVnum())
 {
     m_ui->setupUi(this);
-    for (QLineEdit* e : {m_ui->keeperBrokeEdit, m_ui->keeperNoItemEdit, m_ui->wrongTypeEdit, m_ui->sellerBrokeEdit,
-                         m_ui->sellerNoItemEdit, m_ui->tellBuyEdit, m_ui->tellSellEdit})
-        LimitInput(e, MessageLimit);
+    m_messages = {{m_ui->keeperBrokeEdit, &Diku::Shop::keeperBroke},   {m_ui->keeperNoItemEdit, &Diku::Shop::keeperNoItem},
+                  {m_ui->wrongTypeEdit, &Diku::Shop::wrongType},       {m_ui->sellerBrokeEdit, &Diku::Shop::sellerBroke},
+                  {m_ui->sellerNoItemEdit, &Diku::Shop::sellerNoItem}, {m_ui->tellBuyEdit, &Diku::Shop::tellBuy},
+                  {m_ui->tellSellEdit, &Diku::Shop::tellSell}};
+    for (const Message& m : m_messages) {
+        LimitLineInput(m.box, MessageLimit);
+        m.box->setPlainText(LinesForEdit(m_copy.*m.field));
+        // Two lines of the box for a message, as the longest real ones wrap past 70 columns.
+        FitChars(m.box, MessageLimit + 8);
+    }
+    FitChars(m_ui->vnumEdit, 7);
+    FitChars(m_ui->keeperEdit, 7);
+    FitChars(m_ui->roomEdit, 7);
+    for (QLineEdit* e : {m_ui->produce0Edit, m_ui->produce1Edit, m_ui->produce2Edit, m_ui->produce3Edit,
+                         m_ui->produce4Edit})
+        FitChars(e, 7);
+    for (QComboBox* c : {m_ui->trade0Combo, m_ui->trade1Combo, m_ui->trade2Combo, m_ui->trade3Combo,
+                         m_ui->trade4Combo})
+        FitChars(c, 10);
+    // Fields that share one label on the form are named by their place in messages.
+    const char* const ordinals[] = {"1", "2", "3", "4", "5"};
+    QLineEdit* produces[] = {m_ui->produce0Edit, m_ui->produce1Edit, m_ui->produce2Edit, m_ui->produce3Edit,
+                             m_ui->produce4Edit};
+    for (int i = 0; i < 5; ++i)
+        SetFieldLabel(produces[i], QStringLiteral("Produces %1:").arg(QLatin1String(ordinals[i])));
+    SetFieldLabel(m_ui->open1Edit, QStringLiteral("Open 1:"));
+    SetFieldLabel(m_ui->close1Edit, QStringLiteral("Close 1:"));
+    SetFieldLabel(m_ui->open2Edit, QStringLiteral("Open 2:"));
+    SetFieldLabel(m_ui->close2Edit, QStringLiteral("Close 2:"));
     ShowFields();
+    ShowDamageNote(this, DamageNote(m_copy, ReadOrder()));
     connect(m_ui->okButton, &QPushButton::clicked, this, &CShopEditor::accept);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &CShopEditor::reject);
     connect(m_ui->nextButton, &QPushButton::clicked, this, [this] { Finish(ResultNext); });
@@ -27,17 +56,40 @@ CShopEditor::CShopEditor(Diku::Shop& shop, QWidget* parent)
 
 CShopEditor::~CShopEditor() = default;
 
+std::vector<ReadOrderField> CShopEditor::ReadOrder() const
+{
+    const Diku::Shop fresh;
+    const Diku::Shop& s = m_copy;
+    std::vector<ReadOrderField> fields;
+    for (int i = 0; i < 5; ++i)
+        fields.push_back({QStringLiteral("Produces"), s.producing[i] == fresh.producing[i]});
+    fields.push_back({QStringLiteral("Buy"), s.buyProfit == fresh.buyProfit});
+    fields.push_back({QStringLiteral("Sell"), s.sellProfit == fresh.sellProfit});
+    for (int i = 0; i < 5; ++i)
+        fields.push_back({QStringLiteral("Trades"), s.trades[i] == fresh.trades[i]});
+    fields.push_back({QStringLiteral("Keeper No Item"), s.keeperNoItem == fresh.keeperNoItem});
+    fields.push_back({QStringLiteral("Seller No Item"), s.sellerNoItem == fresh.sellerNoItem});
+    fields.push_back({QStringLiteral("Wrong Type"), s.wrongType == fresh.wrongType});
+    fields.push_back({QStringLiteral("Seller Broke"), s.sellerBroke == fresh.sellerBroke});
+    fields.push_back({QStringLiteral("Keeper Broke"), s.keeperBroke == fresh.keeperBroke});
+    fields.push_back({QStringLiteral("Tell Buy"), s.tellBuy == fresh.tellBuy});
+    fields.push_back({QStringLiteral("Tell Sell"), s.tellSell == fresh.tellSell});
+    fields.push_back({QStringLiteral("If Broke"), s.ifBroke == fresh.ifBroke});
+    fields.push_back({QStringLiteral("If Attacked"), s.ifAttacked == fresh.ifAttacked});
+    fields.push_back({QStringLiteral("Mobile"), s.keeper == fresh.keeper});
+    fields.push_back({QStringLiteral("With Who"), s.withWho == fresh.withWho});
+    fields.push_back({QStringLiteral("Room"), s.room == fresh.room});
+    fields.push_back({QStringLiteral("Open"), s.open1 == fresh.open1});
+    fields.push_back({QStringLiteral("Close"), s.close1 == fresh.close1});
+    fields.push_back({QStringLiteral("Open"), s.open2 == fresh.open2});
+    fields.push_back({QStringLiteral("Close"), s.close2 == fresh.close2});
+    return fields;
+}
+
 void CShopEditor::ShowFields()
 {
-    m_ui->keeperBrokeEdit->setText(ToQ(m_copy.keeperBroke));
-    m_ui->keeperNoItemEdit->setText(ToQ(m_copy.keeperNoItem));
     m_ui->keeperText->clear();
-    m_ui->wrongTypeEdit->setText(ToQ(m_copy.wrongType));
     m_ui->roomText->clear();
-    m_ui->sellerBrokeEdit->setText(ToQ(m_copy.sellerBroke));
-    m_ui->sellerNoItemEdit->setText(ToQ(m_copy.sellerNoItem));
-    m_ui->tellBuyEdit->setText(ToQ(m_copy.tellBuy));
-    m_ui->tellSellEdit->setText(ToQ(m_copy.tellSell));
     m_ui->vnumEdit->setText(QString::number(m_vnum));
     FillEnumCombo(m_ui->ifAttackedCombo, {"Warn", "Scram!"}, m_copy.ifAttacked);
     FillEnumCombo(m_ui->ifBrokeCombo, {"Puke", "Grin"}, m_copy.ifBroke);
@@ -63,13 +115,8 @@ void CShopEditor::ShowFields()
 bool CShopEditor::TakeControls()
 {
     FieldExchange dx(this);
-    dx.Text(m_ui->keeperBrokeEdit, m_copy.keeperBroke, MessageLimit);
-    dx.Text(m_ui->keeperNoItemEdit, m_copy.keeperNoItem, MessageLimit);
-    dx.Text(m_ui->wrongTypeEdit, m_copy.wrongType, MessageLimit);
-    dx.Text(m_ui->sellerBrokeEdit, m_copy.sellerBroke, MessageLimit);
-    dx.Text(m_ui->sellerNoItemEdit, m_copy.sellerNoItem, MessageLimit);
-    dx.Text(m_ui->tellBuyEdit, m_copy.tellBuy, MessageLimit);
-    dx.Text(m_ui->tellSellEdit, m_copy.tellSell, MessageLimit);
+    for (const Message& m : m_messages)
+        dx.Lines(m.box, LinesForEdit(m_shop.*m.field), MessageLimit);
     dx.Unsigned(m_ui->vnumEdit, m_vnum);
     if (dx.Ok()) {
         m_copy.ifAttacked = EnumComboValue(m_ui->ifAttackedCombo, m_copy.ifAttacked);
@@ -78,14 +125,14 @@ bool CShopEditor::TakeControls()
     dx.Number(m_ui->buyEdit, m_copy.buyProfit);
     dx.Int(m_ui->close1Edit, m_copy.close1);
     dx.Int(m_ui->close2Edit, m_copy.close2);
-    dx.Int(m_ui->keeperEdit, m_copy.keeper);
+    dx.Reference(m_ui->keeperEdit, m_copy.keeper);
     dx.Int(m_ui->open1Edit, m_copy.open1);
     dx.Int(m_ui->open2Edit, m_copy.open2);
     QLineEdit* produces[] = {m_ui->produce0Edit, m_ui->produce1Edit, m_ui->produce2Edit, m_ui->produce3Edit,
                              m_ui->produce4Edit};
     for (int i = 0; i < 5; ++i)
-        dx.Int(produces[i], m_copy.producing[i]);
-    dx.Int(m_ui->roomEdit, m_copy.room);
+        dx.Reference(produces[i], m_copy.producing[i]);
+    dx.Reference(m_ui->roomEdit, m_copy.room);
     dx.Number(m_ui->sellEdit, m_copy.sellProfit);
     if (dx.Ok()) {
         QComboBox* trades[] = {m_ui->trade0Combo, m_ui->trade1Combo, m_ui->trade2Combo, m_ui->trade3Combo,
@@ -93,12 +140,20 @@ bool CShopEditor::TakeControls()
         for (int i = 0; i < 5; ++i)
             m_copy.trades[i] = EnumComboValue(trades[i], m_copy.trades[i]);
     }
+    if (dx.Ok()) {
+        // A message box left as it was keeps the stored text exactly.
+        for (const Message& m : m_messages)
+            if (m.box->toPlainText() != LinesForEdit(m_shop.*m.field))
+                m_copy.*m.field = LinesFromEdit(m.box->toPlainText());
+    }
     return dx.Ok();
 }
 
 void CShopEditor::Finish(int result)
 {
     if (!TakeControls())
+        return;
+    if (!ConfirmNewVnum(this, m_shop, m_vnum, "Shop"))
         return;
     m_copy.SetVnum(m_vnum);
     {

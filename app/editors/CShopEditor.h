@@ -3,10 +3,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QDialog>
 
 #include "Diku/Shop.h"
+#include "editors/EditorSupport.h"
+
+class QPlainTextEdit;
 
 namespace Ui {
 class CShopEditor;
@@ -25,9 +29,16 @@ private:
     bool TakeControls();
     void ShowFields();
     void Finish(int result);
+    std::vector<Quorvane::ReadOrderField> ReadOrder() const;
+
+    struct Message {
+        QPlainTextEdit* box;
+        std::string Diku::Shop::*field;
+    };
 
     std::unique_ptr<Ui::CShopEditor> m_ui;
     Diku::Shop& m_shop;
     Diku::Shop m_copy;
     int m_vnum = 0;
+    std::vector<Message> m_messages;
 };

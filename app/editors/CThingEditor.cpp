@@ -29,7 +29,17 @@ CThingEditor::CThingEditor(Diku::Thing& thing, QWidget* parent)
     m_affects = std::make_unique<CSTLListBox<std::vector<Diku::ThingAffect>>>(
         m_ui->affectsList, m_copy.affects, [](const Diku::ThingAffect& a) { return a.Text(); });
     LimitInput(m_ui->viewEdit, ViewLimit);
+    FitChars(m_ui->vnumEdit, 7);
+    QLineEdit* values[] = {m_ui->value0Edit, m_ui->value1Edit, m_ui->value2Edit, m_ui->value3Edit};
+    for (int i = 0; i < 4; ++i) {
+        FitChars(values[i], 7);
+        SetFieldLabel(values[i], QStringLiteral("Value %1:").arg(i + 1));
+    }
+    for (QLineEdit* e : {m_ui->weightEdit, m_ui->costEdit, m_ui->rentEdit, m_ui->levelEdit})
+        FitChars(e, 7);
+    FitChars(m_ui->typeCombo, 12);
     ShowFields();
+    ShowDamageNote(this, DamageNote(m_copy, ReadOrder()));
 
     connect(m_ui->okButton, &QPushButton::clicked, this, &CThingEditor::accept);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &CThingEditor::reject);
@@ -81,6 +91,30 @@ void CThingEditor::ShowFields()
     m_procs->Fill();
 }
 
+std::vector<ReadOrderField> CThingEditor::ReadOrder() const
+{
+    const Diku::Thing fresh;
+    const Diku::Thing& t = m_copy;
+    return {
+        {QStringLiteral("Name"), t.GetName() == fresh.GetName()},
+        {QStringLiteral("Act"), t.action == fresh.action},
+        {QStringLiteral("View"), t.view == fresh.view},
+        {QStringLiteral("Use"), t.use == fresh.use},
+        {QStringLiteral("Type"), t.type == fresh.type},
+        {QStringLiteral("Flags"), t.extraFlags == fresh.extraFlags},
+        {QStringLiteral("Worn"), t.wearFlags == fresh.wearFlags},
+        {QStringLiteral("Rest"), t.restrictionFlags == fresh.restrictionFlags},
+        {QStringLiteral("Values"), t.values == fresh.values},
+        {QStringLiteral("Weight"), t.weight == fresh.weight},
+        {QStringLiteral("Cost"), t.cost == fresh.cost},
+        {QStringLiteral("Rent"), t.rent == fresh.rent},
+        {QStringLiteral("Level"), t.level == fresh.level},
+        {QStringLiteral("Affects"), t.affects.empty()},
+        {QStringLiteral("Extra Descriptions"), t.extraDescs.empty()},
+        {QStringLiteral("Procs"), t.procs.empty()},
+    };
+}
+
 bool CThingEditor::TakeControls()
 {
     FieldExchange dx(this);
@@ -104,8 +138,12 @@ void CThingEditor::Finish(int result)
 {
     if (!TakeControls())
         return;
+    if (!ConfirmNewVnum(this, m_thing, m_vnum, "Object"))
+        return;
     m_copy.SetName(m_name);
-    m_copy.view = LineFromEdit(ToQ(m_view));
+    // A view the builder left alone keeps its stored line end (or its lack of one).
+    if (m_view != Diku::RemoveSuffix(m_thing.View(), "\r\n"))
+        m_copy.view = LineFromEdit(ToQ(m_view));
     m_copy.action = m_action;
     m_copy.SetVnum(m_vnum);
     {

@@ -9,6 +9,7 @@
 
 #include "Diku/Thing.h"
 #include "editors/CSTLListBox.h"
+#include "editors/EditorSupport.h"
 
 namespace Ui {
 class CThingEditor;
@@ -27,6 +28,7 @@ private:
     bool TakeControls();
     void ShowFields();
     void Finish(int result);
+    std::vector<Quorvane::ReadOrderField> ReadOrder() const;
 
     std::unique_ptr<Ui::CThingEditor> m_ui;
     Diku::Thing& m_thing;

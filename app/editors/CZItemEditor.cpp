@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 
 #include <QLineEdit>
 
@@ -37,6 +38,12 @@ const Command Commands[] = {
     {'T', "T - Twirl Room Exits", 3, {"Room:", "# Exits:", ""}},
 };
 
+bool IsReferenceLabel(const QString& label)
+{
+    return label == QLatin1String("Mobile:") || label == QLatin1String("Object:") ||
+           label == QLatin1String("Room:") || label == QLatin1String("Container:");
+}
+
 const Command* FindCommand(char letter)
 {
     for (const Command& c : Commands)
@@ -47,8 +54,8 @@ const Command* FindCommand(char letter)
 
 } // namespace
 
-CZItemEditor::CZItemEditor(Diku::ZoneItem& item, QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::CZItemEditor>()), m_item(item), m_copy(item)
+CZItemEditor::CZItemEditor(Diku::ZoneItem& item, QWidget* parent, bool topLevel)
+    : QDialog(parent), m_ui(std::make_unique<Ui::CZItemEditor>()), m_item(item), m_copy(item), m_topLevel(topLevel)
 {
     m_ui->setupUi(this);
     connect(m_ui->okButton, &QPushButton::clicked, this, &CZItemEditor::accept);
@@ -56,8 +63,12 @@ CZItemEditor::CZItemEditor(Diku::ZoneItem& item, QWidget* parent)
     m_ui->commandCombo->addItems(CommandTexts());
     m_ui->commentEdit->setText(ToQ(m_copy.comment));
     QLineEdit* values[] = {m_ui->value1Edit, m_ui->value2Edit, m_ui->value3Edit};
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         values[i]->setText(QString::number(m_copy.args[i + 1]));
+        FitChars(values[i], 8);
+    }
+    m_ui->ifFlagEdit->setText(QString::number(m_copy.args[0]));
+    FitChars(m_ui->ifFlagEdit, 8);
     ShowLetter(m_copy.letter);
     connect(m_ui->commandCombo, &QComboBox::activated, this, [this](int index) {
         const QString text = m_ui->commandCombo->itemText(index);
@@ -73,9 +84,9 @@ CZItemEditor::CZItemEditor(Diku::ZoneItem& item, QWidget* parent)
 
 CZItemEditor::~CZItemEditor() = default;
 
-bool CZItemEditor::EditItem(Diku::ZoneItem& item, QWidget* parent)
+bool CZItemEditor::EditItem(Diku::ZoneItem& item, QWidget* parent, bool topLevel)
 {
-    CZItemEditor editor(item, parent);
+    CZItemEditor editor(item, parent, topLevel);
     return RunDialog(editor) == QDialog::Accepted;
 }
 
@@ -106,10 +117,14 @@ void CZItemEditor::ShowLetter(char letter)
     }
     QLabel* labels[] = {m_ui->value1Label, m_ui->value2Label, m_ui->value3Label};
     const Command* command = FindCommand(letter);
-    for (int i = 0; i < 3; ++i)
+    QLineEdit* values[] = {m_ui->value1Edit, m_ui->value2Edit, m_ui->value3Edit};
+    for (int i = 0; i < 3; ++i) {
         labels[i]->setText(command && *command->labels[i] ? QString::fromLatin1(command->labels[i])
                                                           : QStringLiteral("Value %1:").arg(i + 1));
+        SetFieldLabel(values[i], labels[i]->text());
+    }
     m_copy.argCount = command ? command->argCount : 4;
+    m_ui->ifFlagEdit->setEnabled(m_topLevel && m_copy.argCount >= 1);
     m_ui->value1Edit->setEnabled(m_copy.argCount > 1);
     m_ui->value2Edit->setEnabled(m_copy.argCount > 2);
     m_ui->value3Edit->setEnabled(m_copy.argCount > 3);
@@ -124,8 +139,15 @@ void CZItemEditor::accept()
     if (!command.isEmpty())
         m_copy.letter = command[0].toLatin1();
     QLineEdit* values[] = {m_ui->value1Edit, m_ui->value2Edit, m_ui->value3Edit};
-    for (int i = 0; i < 3; ++i)
-        dx.Int(values[i], m_copy.args[i + 1]);
+    for (int i = 0; i < 3; ++i) {
+        // A mobile, object or room number: -1 or a record's number.
+        if (IsReferenceLabel(values[i]->property("fieldLabel").toString()))
+            dx.Reference(values[i], m_copy.args[i + 1]);
+        else
+            dx.Int(values[i], m_copy.args[i + 1]);
+    }
+    if (m_ui->ifFlagEdit->isEnabled())
+        dx.IntRange(m_ui->ifFlagEdit, m_copy.args[0], INT_MIN, 0);
     if (!dx.Ok())
         return;
     m_item.letter = m_copy.letter;

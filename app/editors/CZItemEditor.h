@@ -14,10 +14,12 @@ class CZItemEditor;
 class CZItemEditor : public QDialog {
     Q_OBJECT
 public:
-    CZItemEditor(Diku::ZoneItem& item, QWidget* parent);
+    // topLevel: the item hangs under no other, so its if-flag is typed (0 or negative) rather
+    // than set by the tree.
+    CZItemEditor(Diku::ZoneItem& item, QWidget* parent, bool topLevel = true);
     ~CZItemEditor() override;
 
-    static bool EditItem(Diku::ZoneItem& item, QWidget* parent);
+    static bool EditItem(Diku::ZoneItem& item, QWidget* parent, bool topLevel = true);
     static QStringList CommandTexts();
     const Diku::ZoneItem& WorkingCopy() const { return m_copy; }
     void accept() override;
@@ -28,4 +30,5 @@ private:
     std::unique_ptr<Ui::CZItemEditor> m_ui;
     Diku::ZoneItem& m_item;
     Diku::ZoneItem m_copy;
+    bool m_topLevel = true;
 };

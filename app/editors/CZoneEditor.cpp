@@ -1,5 +1,6 @@
 #include "editors/CZoneEditor.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include <QApplication>
@@ -65,11 +66,20 @@ CZoneEditor::CZoneEditor(Diku::Zone& zone, QWidget* parent)
     m_ui->topRoomEdit->setText(QString::number(m_copy.topRoom));
     m_ui->lifespanEdit->setText(QString::number(m_copy.lifespan));
     FillEnumCombo(m_ui->resetModeCombo, ResetModeLabels(), m_copy.resetMode, &Diku::ResetModeNames);
-    resize(qMax(width(), 520), qMax(height(), 420));
+    FitChars(m_ui->vnumEdit, 7);
+    FitChars(m_ui->topRoomEdit, 7);
+    FitChars(m_ui->lifespanEdit, 5);
+    ShowDamageNote(this, DamageNote(m_copy, {{QStringLiteral("Name"), m_copy.GetName() == Diku::Zone().GetName()},
+                                             {QStringLiteral("End Room"), m_copy.topRoom == 0},
+                                             {QStringLiteral("Reset"), m_copy.lifespan == Diku::Zone().lifespan},
+                                             {QStringLiteral("Items"), m_copy.items.empty()}}));
+    // The item texts run to 60 columns and more; the tree shows them whole.
+    resize(qMax(width(), 640), qMax(height(), 460));
 
     connect(m_ui->okButton, &QPushButton::clicked, this, &CZoneEditor::accept);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &CZoneEditor::reject);
     connect(Tree(), &QTreeWidget::itemDoubleClicked, this, [this] { OnEdit(); });
+    connect(Tree(), &CDragTreeCtl::itemMoved, this, [this] { m_treeChanged = true; });
     connect(Tree(), &QTreeWidget::itemSelectionChanged, this, &CZoneEditor::UpdateCommands);
     connect(Tree(), &QTreeWidget::currentItemChanged, this, &CZoneEditor::UpdateCommands);
     if (QClipboard* clipboard = QApplication::clipboard())
@@ -93,8 +103,7 @@ void CZoneEditor::CreateCommands()
     };
     const CommandEntry entries[] = {
         {AddSibling, "Add &Sibling\tCtrl+A", {QKeySequence(Qt::CTRL | Qt::Key_A)}},
-        // Its text names Ctrl+K, but no key is bound to it.
-        {AddChild, "&Add Child\tCtrl+K", {}},
+        {AddChild, "&Add Child\tCtrl+K", {QKeySequence(Qt::CTRL | Qt::Key_K)}},
         {EditItem, "&Edit...\tCtrl+E", {QKeySequence(Qt::CTRL | Qt::Key_E)}},
         {Duplicate, "&Duplicate\tCtrl+D", {QKeySequence(Qt::CTRL | Qt::Key_D)}},
         {Clear, "C&lear\tDel", {QKeySequence(Qt::Key_Delete)}},
@@ -228,7 +237,8 @@ void CZoneEditor::FlattenInto(QTreeWidgetItem* entry, int parentPos, std::vector
     const int index = entry->data(0, IndexRole).toInt();
     Diku::ZoneItem item = m_copy.items[index];
     const int pos = int(out.size());
-    item.args[0] = parentPos < 0 ? 0 : pos - parentPos;
+    // A negative if-flag switches an item off in the game; it stands at the top level and keeps it.
+    item.args[0] = parentPos < 0 ? std::min(item.args[0], 0) : pos - parentPos;
     out.push_back(item);
     for (int i = 0; i < entry->childCount(); ++i)
         FlattenInto(entry->child(i), pos, out);
@@ -255,8 +265,9 @@ void CZoneEditor::OnAdd(bool asChild)
     if (asChild && !selected)
         return;
     Diku::ZoneItem item;
-    if (!CZItemEditor::EditItem(item, this))
+    if (!CZItemEditor::EditItem(item, this, !asChild && (!selected || !selected->parent())))
         return;
+    m_treeChanged = true;
     QTreeWidgetItem* entry = MakeEntry(Append(item));
     if (asChild)
         InsertUnder(entry, selected);
@@ -271,8 +282,35 @@ void CZoneEditor::OnEdit()
     Diku::ZoneItem* item = ItemOf(entry);
     if (!item)
         return;
-    if (CZItemEditor::EditItem(*item, this))
+    // Under a parent the condition is the tree's; only a top-level item's if-flag is typed.
+    const bool topLevel = !entry->parent();
+    if (!topLevel)
+        item->args[0] = ConditionOf(entry);
+    if (CZItemEditor::EditItem(*item, this, topLevel)) {
+        m_treeChanged = true;
         entry->setText(0, ToQ(item->Text()));
+    }
+}
+
+int CZoneEditor::ConditionOf(QTreeWidgetItem* entry) const
+{
+    QTreeWidgetItem* parent = entry ? entry->parent() : nullptr;
+    if (!parent)
+        return 0;
+    // The distance back to the parent in the flattened list: the parent, then every entry that
+    // precedes this one under it, each with all of its descendants.
+    int distance = 1;
+    for (int i = 0; i < parent->indexOfChild(entry); ++i) {
+        std::vector<QTreeWidgetItem*> pending{parent->child(i)};
+        while (!pending.empty()) {
+            QTreeWidgetItem* e = pending.back();
+            pending.pop_back();
+            ++distance;
+            for (int c = 0; c < e->childCount(); ++c)
+                pending.push_back(e->child(c));
+        }
+    }
+    return distance;
 }
 
 void CZoneEditor::OnClear()
@@ -291,6 +329,7 @@ void CZoneEditor::OnClear()
             pending.push_back(e->child(i));
     }
     delete entry;
+    m_treeChanged = true;
     UpdateCommands();
 }
 
@@ -317,6 +356,7 @@ void CZoneEditor::OnDuplicate()
     if (!selected)
         return;
     const std::vector<Diku::ZoneItem> subtree = Flatten(selected);
+    m_treeChanged = true;
     QTreeWidgetItem* first = nullptr;
     for (const Diku::ZoneItem& item : subtree) {
         const int index = Append(item);
@@ -350,6 +390,7 @@ void CZoneEditor::OnPaste()
         item.ReadItem(in);
         if (in.Failed() || item.letter == 'S')
             break;
+        m_treeChanged = true;
         const int index = Append(item);
         const int back = item.args[0];
         QTreeWidgetItem* anchor = selected;
@@ -372,7 +413,7 @@ bool CZoneEditor::TakeControls()
     dx.Text(m_ui->nameEdit, m_name);
     dx.Unsigned(m_ui->vnumEdit, m_vnum);
     dx.Text(m_ui->authorEdit, m_author);
-    dx.Int(m_ui->topRoomEdit, m_copy.topRoom);
+    dx.Reference(m_ui->topRoomEdit, m_copy.topRoom);
     dx.Int(m_ui->lifespanEdit, m_copy.lifespan);
     if (dx.Ok())
         m_copy.resetMode = EnumComboValue(m_ui->resetModeCombo, m_copy.resetMode);
@@ -383,9 +424,13 @@ void CZoneEditor::accept()
 {
     if (!TakeControls())
         return;
+    if (!ConfirmNewVnum(this, m_zone, m_vnum, "Zone"))
+        return;
     m_copy.SetName(m_name);
     m_copy.SetVnum(m_vnum);
-    m_copy.items = Flatten();
+    // An untouched tree gives back the items exactly as they were: flattening would reorder items
+    // whose condition skips over another top-level item, and reset odd conditions.
+    m_copy.items = m_treeChanged ? Flatten() : m_zone.items;
     {
         Diku::UpdateScope update(m_zone);
         m_zone = m_copy;

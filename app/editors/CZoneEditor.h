@@ -44,6 +44,8 @@ private:
     void InsertUnder(QTreeWidgetItem* entry, QTreeWidgetItem* under);
     int Append(const Diku::ZoneItem& item);
     void FlattenInto(QTreeWidgetItem* entry, int parentPos, std::vector<Diku::ZoneItem>& out) const;
+    // The condition the tree gives an entry: the distance back to its parent, 0 at the top level.
+    int ConditionOf(QTreeWidgetItem* entry) const;
     void UpdateCommands();
     void CreateCommands();
     bool TakeControls();
@@ -66,4 +68,6 @@ private:
     QAction* m_actions[CommandCount] = {};
     QMenuBar* m_menuBar = nullptr;
     QMenu* m_contextMenu = nullptr;
+    // Whether the builder added, edited, moved or removed an item.
+    bool m_treeChanged = false;
 };

@@ -9,9 +9,15 @@
 #include <QDialog>
 #include <QFont>
 #include <QFontMetrics>
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "Diku/TextFormat.h"
 
@@ -68,6 +74,61 @@ void ShowFieldMessage(QWidget* parent, const QString& text)
     QMessageBox::warning(parent, parent ? parent->windowTitle() : QString(), text);
 }
 
+QuestionSink& Questions()
+{
+    static QuestionSink sink;
+    return sink;
+}
+
+QuestionSink SetQuestionSink(QuestionSink sink)
+{
+    QuestionSink old = std::move(Questions());
+    Questions() = std::move(sink);
+    return old;
+}
+
+bool AskYesNo(QWidget* parent, const QString& text)
+{
+    if (Questions())
+        return Questions()(parent, text);
+    return QMessageBox::question(parent, parent ? parent->windowTitle() : QString(), text,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+QString DamageNote(const Diku::DikuItem& record, const std::vector<ReadOrderField>& fields)
+{
+    if (record.DamagedLine() <= 0)
+        return QString();
+    std::size_t first = fields.size();
+    while (first > 0 && fields[first - 1].atDefault)
+        --first;
+    QStringList names;
+    for (std::size_t i = first; i < fields.size(); ++i) {
+        QString name = fields[i].label;
+        name.remove(QLatin1Char('&'));
+        if (name.endsWith(QLatin1Char(':')))
+            name.chop(1);
+        if (!names.contains(name))
+            names << name;
+    }
+    const QString where = QStringLiteral("Damaged in the file at line %1").arg(record.DamagedLine());
+    if (names.isEmpty())
+        return where + QStringLiteral(": reading stopped there; every field shown was read.");
+    return where + QStringLiteral(": %1 could not be read and hold defaults.").arg(names.join(QStringLiteral(", ")));
+}
+
+void ShowDamageNote(QDialog* dialog, const QString& note)
+{
+    auto* box = qobject_cast<QBoxLayout*>(dialog->layout());
+    if (note.isEmpty() || !box)
+        return;
+    auto* label = new QLabel(note, dialog);
+    label->setObjectName(QStringLiteral("damageNote"));
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("QLabel { color: #8b0000; font-weight: bold; }"));
+    box->insertWidget(0, label);
+}
+
 void SetEditorsSuperUser(bool on) { g_editorsSuperUser = on; }
 bool EditorsSuperUser() { return g_editorsSuperUser; }
 
@@ -122,12 +183,43 @@ bool ParseNumber(const QString& text, double& value)
     return true;
 }
 
+QString FieldLabel(const QWidget* field)
+{
+    if (!field)
+        return QString();
+    QString label = field->property("fieldLabel").toString();
+    if (label.isEmpty()) {
+        for (const QLabel* l : field->window()->findChildren<QLabel*>()) {
+            if (l->buddy() == field) {
+                label = l->text();
+                break;
+            }
+        }
+    }
+    label.remove(QLatin1Char('&'));
+    return label.trimmed();
+}
+
+void SetFieldLabel(QWidget* field, const QString& label)
+{
+    field->setProperty("fieldLabel", label);
+}
+
+bool EndsWithTilde(const QString& line)
+{
+    int end = line.size();
+    while (end > 0 && (line[end - 1] == QLatin1Char(' ') || line[end - 1] == QLatin1Char('\t')))
+        --end;
+    return end > 0 && line[end - 1] == QLatin1Char('~');
+}
+
 void FieldExchange::Fail(QWidget* field, const QString& message)
 {
     if (m_failed)
         return;
     m_failed = true;
-    ShowFieldMessage(m_dialog, message);
+    const QString label = FieldLabel(field);
+    ShowFieldMessage(m_dialog, label.isEmpty() ? message : label + QLatin1Char(' ') + message);
     if (field) {
         field->setFocus(Qt::OtherFocusReason);
         if (auto* edit = qobject_cast<QLineEdit*>(field))
@@ -135,9 +227,35 @@ void FieldExchange::Fail(QWidget* field, const QString& message)
     }
 }
 
+bool FieldExchange::TildeAtEnd(QWidget* field, const QString& text, const QStringList& kept)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int number = 0; number < lines.size(); ++number) {
+        const QString& line = lines[number];
+        if (EndsWithTilde(line) && !kept.contains(line)) {
+            // This message names its field itself.
+            m_failed = true;
+            QString name = FieldLabel(field);
+            if (name.endsWith(QLatin1Char(':')))
+                name.chop(1);
+            ShowFieldMessage(m_dialog, QStringLiteral("A line of %1 cannot end with ~").arg(name));
+            if (field)
+                field->setFocus(Qt::OtherFocusReason);
+            // Point at the line itself.
+            if (auto* box = qobject_cast<QPlainTextEdit*>(field)) {
+                QTextCursor cursor(box->document()->findBlockByNumber(number));
+                cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+                box->setTextCursor(cursor);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
 void FieldExchange::Int(QLineEdit* edit, int& value)
 {
-    if (m_failed)
+    if (m_failed || edit->text() == QString::number(value))
         return;
     int v = 0;
     if (!ParseInt(edit->text(), v))
@@ -147,17 +265,19 @@ void FieldExchange::Int(QLineEdit* edit, int& value)
 
 void FieldExchange::IntRange(QLineEdit* edit, int& value, int low, int high)
 {
-    if (m_failed)
+    if (m_failed || edit->text() == QString::number(value))
         return;
     int v = 0;
-    if (!ParseInt(edit->text(), v) || v < low || v > high)
+    if (!ParseInt(edit->text(), v))
+        return Fail(edit, QStringLiteral("Enter an integer."));
+    if (v < low || v > high)
         return Fail(edit, QStringLiteral("Enter an integer between %1 and %2.").arg(low).arg(high));
     value = v;
 }
 
 void FieldExchange::Unsigned(QLineEdit* edit, int& value)
 {
-    if (m_failed)
+    if (m_failed || edit->text() == QString::number(value))
         return;
     int v = 0;
     if (!ParseUnsigned(edit->text(), v))
@@ -165,9 +285,14 @@ void FieldExchange::Unsigned(QLineEdit* edit, int& value)
     value = v;
 }
 
+void FieldExchange::Reference(QLineEdit* edit, int& value)
+{
+    IntRange(edit, value, -1, INT_MAX);
+}
+
 void FieldExchange::Number(QLineEdit* edit, double& value)
 {
-    if (m_failed)
+    if (m_failed || edit->text() == QString::number(value, 'g', 15))
         return;
     double v = 0;
     if (!ParseNumber(edit->text(), v))
@@ -180,9 +305,28 @@ void FieldExchange::Text(QLineEdit* edit, std::string& value, int maxChars)
     if (m_failed)
         return;
     const QString text = edit->text();
+    if (text == ToQ(value))
+        return;
     if (maxChars >= 0 && text.size() > maxChars)
         return Fail(edit, QStringLiteral("Enter no more than %1 characters.").arg(maxChars));
+    if (TildeAtEnd(edit, text, {}))
+        return;
     value = FromQ(text);
+}
+
+void FieldExchange::Lines(QPlainTextEdit* box, const QString& opened, int maxCharsPerLine)
+{
+    if (m_failed)
+        return;
+    const QString text = box->toPlainText();
+    if (text == opened)
+        return;
+    const QStringList old = opened.split(QLatin1Char('\n'));
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (maxCharsPerLine >= 0 && line.size() > maxCharsPerLine && !old.contains(line))
+            return Fail(box, QStringLiteral("Enter no more than %1 characters.").arg(maxCharsPerLine));
+    }
+    TildeAtEnd(box, text, old);
 }
 
 void LimitInput(QLineEdit* edit, int maxChars)
@@ -200,6 +344,68 @@ void LimitInput(QLineEdit* edit, int maxChars)
         edit->setCursorPosition(qMax(0, cursor));
         edit->setModified(true);
     });
+}
+
+void FitChars(QWidget* field, int chars)
+{
+    const QFontMetrics metrics(field->font());
+    // Frame and text margins of an edit or the arrow of a drop-down list.
+    const int extra = qobject_cast<QComboBox*>(field) ? 36 : 14;
+    field->setMinimumWidth(metrics.horizontalAdvance(QString(chars, QLatin1Char('0'))) + extra);
+}
+
+namespace {
+
+// Holds each line typed into a box to a length. Only keystrokes count: text the program puts in
+// (a stored message, a test's input) is never cut.
+class LineLimiter : public QObject {
+public:
+    LineLimiter(QPlainTextEdit* box, int maxChars) : QObject(box), m_box(box), m_max(maxChars), m_last(box->toPlainText())
+    {
+        box->installEventFilter(this);
+        connect(box, &QPlainTextEdit::textChanged, this, &LineLimiter::Check);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod)
+            m_typing = true;
+        else if (event->type() == QEvent::KeyRelease)
+            m_typing = false;
+        return false;
+    }
+
+private:
+    void Check()
+    {
+        const QString text = m_box->toPlainText();
+        const QTextCursor cursor = m_box->textCursor();
+        const QString line = cursor.block().text();
+        if (!m_typing || text.size() <= m_last.size() || line.size() <= m_max ||
+            m_last.split(QLatin1Char('\n')).contains(line)) {
+            m_last = text;
+            return;
+        }
+        const int position = cursor.position() - int(text.size() - m_last.size());
+        const QSignalBlocker block(m_box);
+        m_box->setPlainText(m_last);
+        QTextCursor back = m_box->textCursor();
+        back.setPosition(qBound(0, position, int(m_last.size())));
+        m_box->setTextCursor(back);
+    }
+
+    QPlainTextEdit* m_box;
+    int m_max;
+    QString m_last;
+    bool m_typing = false;
+};
+
+} // namespace
+
+void LimitLineInput(QPlainTextEdit* box, int maxChars)
+{
+    new LineLimiter(box, maxChars);
 }
 
 QStringList TableNames(const Diku::NameTable& table, int count)
@@ -264,6 +470,21 @@ std::string DescriptionFromEdit(const QString& shown)
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return Diku::EnsureSuffix(Diku::WrapText(FromQ(text), 72), "\r\n");
+}
+
+QString LinesForEdit(const std::string& stored)
+{
+    QString text = ToQ(stored);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+std::string LinesFromEdit(const QString& shown)
+{
+    QString text = shown;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return FromQ(text);
 }
 
 QString LineForEdit(const std::string& stored)

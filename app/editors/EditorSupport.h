@@ -5,10 +5,12 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <QString>
 #include <QStringList>
 
+#include "Diku/DikuFile.h"
 #include "Diku/NameTable.h"
 
 class QComboBox;
@@ -36,12 +38,49 @@ using MessageSink = std::function<void(QWidget* parent, const QString& text)>;
 MessageSink SetMessageSink(MessageSink sink);
 void ShowFieldMessage(QWidget* parent, const QString& text);
 
+// Asks a yes/no question whose safe answer is No; true for Yes.
+using QuestionSink = std::function<bool(QWidget* parent, const QString& text)>;
+QuestionSink SetQuestionSink(QuestionSink sink);
+bool AskYesNo(QWidget* parent, const QString& text);
+
+// On a changed virtual number that another record of the same file (and so of the same area)
+// already uses, asks "<Kind> #<n> already exists. Keep both?"; false when the builder says No.
+template <class T>
+bool ConfirmNewVnum(QWidget* parent, const T& record, int vnum, const char* kind)
+{
+    if (vnum == record.GetVnum())
+        return true;
+    for (Diku::DikuFile<T>* file : Diku::OpenFiles<T>::List()) {
+        if (file->IndexOf(&record) < 0)
+            continue;
+        const Diku::DikuItem* other = file->FindVnum(vnum);
+        if (!other || other == &record)
+            return true;
+        return AskYesNo(parent, QStringLiteral("%1 #%2 already exists. Keep both?").arg(QLatin1String(kind)).arg(vnum));
+    }
+    return true;
+}
+
+// A damaged record's note for the top of its editor. Fields are given in the order the reader
+// takes them; those after the last one that differs from a new record's are the ones the reader
+// never reached. Empty for a record read whole.
+struct ReadOrderField {
+    QString label;
+    bool atDefault;
+};
+QString DamageNote(const Diku::DikuItem& record, const std::vector<ReadOrderField>& fields);
+// Puts the note as a line at the top of the dialog; nothing when it is empty.
+void ShowDamageNote(QDialog* dialog, const QString& note);
+
 // Whether names beginning with "-" get a box in the flag editor.
 void SetEditorsSuperUser(bool on);
 bool EditorsSuperUser();
 
 // Takes dialog controls into values, stopping at the first field that fails its check:
-// the message is shown, the field gets the focus, and every later call does nothing.
+// the message, with the field's label in front, is shown, the field gets the focus, and every
+// later call does nothing. A field still showing the value it holds is taken as it is: real
+// records carry values outside the ranges and lengths a builder may type, and they must not
+// stop an edit of some other field.
 class FieldExchange {
 public:
     explicit FieldExchange(QWidget* dialog) : m_dialog(dialog) {}
@@ -50,14 +89,29 @@ public:
     void Int(QLineEdit* edit, int& value);
     void IntRange(QLineEdit* edit, int& value, int low, int high);
     void Unsigned(QLineEdit* edit, int& value);
+    // A virtual number the record points at: -1 (none) or a record's number.
+    void Reference(QLineEdit* edit, int& value);
     void Number(QLineEdit* edit, double& value);
     void Text(QLineEdit* edit, std::string& value, int maxChars = -1);
+    // Checks a multi-line box against the text it was opened with; only changed lines are held
+    // to the per-line length. The caller converts the text.
+    void Lines(QPlainTextEdit* box, const QString& opened, int maxCharsPerLine = -1);
     void Fail(QWidget* field, const QString& message);
 
 private:
+    // Refuses a text with a line ending in "~" that is not one of the kept lines.
+    bool TildeAtEnd(QWidget* field, const QString& text, const QStringList& kept);
+
     QWidget* m_dialog;
     bool m_failed = false;
 };
+
+// The label a field's messages name: its buddy label's text, or the "fieldLabel" property
+// for fields that share a label ("Value 2:"). Empty when it has none.
+QString FieldLabel(const QWidget* field);
+void SetFieldLabel(QWidget* field, const QString& label);
+// Whether a line cannot be stored in a tilde text: it ends in "~", blanks after it aside.
+bool EndsWithTilde(const QString& line);
 
 // The exact checks, for callers that parse without a dialog.
 bool ParseInt(const QString& text, int& value);
@@ -66,6 +120,10 @@ bool ParseNumber(const QString& text, double& value);
 
 // Refuses typing past maxChars while leaving a longer stored text visible until it is shortened.
 void LimitInput(QLineEdit* edit, int maxChars);
+// Gives a field room for the given number of characters (its longest real values).
+void FitChars(QWidget* field, int chars);
+// The same for each line of a multi-line box.
+void LimitLineInput(QPlainTextEdit* box, int maxChars);
 
 // A drop-down list of labels for the values 0..n-1. A stored value outside the list gets an
 // extra last entry so that the builder sees it; choosing it keeps the value.
@@ -80,6 +138,8 @@ QString DescriptionForEdit(const std::string& stored);      // unwrapped at 72, 
 std::string DescriptionFromEdit(const QString& shown);      // wrapped at 72, ending in CR LF; empty stays empty
 QString LineForEdit(const std::string& stored);             // only the final CR LF removed
 std::string LineFromEdit(const QString& shown);             // only a final CR LF ensured; empty stays empty
+QString LinesForEdit(const std::string& stored);            // CR LF as line breaks, nothing removed
+std::string LinesFromEdit(const QString& shown);            // line breaks as CR LF, nothing added
 void SizeDescriptionBox(QPlainTextEdit* box, QDialog* dialog);
 
 } // namespace Quorvane

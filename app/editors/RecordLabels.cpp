@@ -15,7 +15,8 @@ QStringList SectorLabels()
 
 QStringList PositionLabels()
 {
-    return {"Dead", "Mortally wounded", "Incapacitated", "Stunned", "Sleeping", "Resting", "Sitting", "Standing"};
+    return {"Dead", "Mortally wounded", "Incapacitated", "Stunned", "Sleeping", "Resting", "Sitting", "Fighting",
+            "Standing"};
 }
 
 QStringList SexLabels() { return {"Neuter", "Male", "Female"}; }

@@ -7,7 +7,7 @@ namespace Quorvane {
 
 QStringList DirectionLabels();  // "North" .. "Down"
 QStringList SectorLabels();     // the ten terrains "Inside" .. "Underwater"
-QStringList PositionLabels();   // "Dead" .. "Standing"
+QStringList PositionLabels();   // "Dead" .. "Fighting" (7), "Standing" (8)
 QStringList SexLabels();        // "Neuter", "Male", "Female"
 QStringList ApplyLabels();      // the 67 locations, with "LIGHT (N/A)" and "RACIAL-WEAPON"
 QStringList ResetModeLabels();  // "Never", "Empty", "Always"

@@ -41,13 +41,16 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("level 128") << "levelEdit" << "128" << "Enter an integer between 0 and 127.";
-        QTest::newRow("speed 0") << "speedEdit" << "0" << "Enter an integer between 1 and 12.";
-        QTest::newRow("thac0 21") << "thac0Edit" << "21" << "Enter an integer between -20 and 20.";
-        QTest::newRow("armor -21") << "armorClassEdit" << "-21" << "Enter an integer between -20 and 20.";
-        QTest::newRow("align 1001") << "alignmentEdit" << "1001" << "Enter an integer between -1000 and 1000.";
-        QTest::newRow("gold text") << "goldEdit" << "lots" << "Enter an integer.";
-        QTest::newRow("vnum text") << "vnumEdit" << "x1" << "Enter an integer.";
+        QTest::newRow("level 128") << "levelEdit" << "128" << "Level: Enter an integer between 0 and 127.";
+        QTest::newRow("speed 0") << "speedEdit" << "0" << "Speed: Enter an integer between 1 and 12.";
+        QTest::newRow("thac0 21") << "thac0Edit" << "21" << "THAC0: Enter an integer between -20 and 20.";
+        QTest::newRow("armor -21") << "armorClassEdit" << "-21" << "AC: Enter an integer between -20 and 20.";
+        QTest::newRow("align 1001") << "alignmentEdit" << "1001" << "Align: Enter an integer between -1000 and 1000.";
+        QTest::newRow("gold text") << "goldEdit" << "lots" << "Gold: Enter an integer.";
+        QTest::newRow("vnum text") << "vnumEdit" << "x1" << "VNum: Enter a positive integer.";
+        // Every record kind refuses a negative number now that the readers report "#-5".
+        QTest::newRow("vnum -5") << "vnumEdit" << "-5" << "VNum: Enter a positive integer.";
+        QTest::newRow("hp with a tilde") << "hitPointsEdit" << "1d8~" << "A line of HPs cannot end with ~";
     }
     void rangeChecksNameTheirBounds()
     {
@@ -66,34 +69,62 @@ private slots:
         QVERIFY(rec.notes.empty());
     }
 
-    void negativeVnumIsAccepted()
+    void aNegativeVnumReadFromAFileIsKeptWhileUntouched()
     {
         Mobile mob = SampleMobile();
+        mob.SetVnum(-7);
+        Recorder rec(mob);
         CMobileEditor editor(mob, nullptr);
-        Child<QLineEdit>(&editor, "vnumEdit")->setText("-7");
         editor.accept();
+        QCOMPARE(editor.result(), int(QDialog::Accepted));
         QCOMPARE(mob.GetVnum(), -7);
+        QVERIFY(rec.notes.empty());
     }
 
-    void limitedTextsStopAt77AndRefuseLongerStoredOnes()
+    void limitedTextsStopAt77AndKeepLongerStoredOnesUntouched()
     {
         Mobile mob = SampleMobile();
-        mob.sound = std::string(80, 's');
+        mob.sound = std::string(80, 's') + "\r\n";
         CMobileEditor editor(mob, nullptr);
         auto* view = Child<QLineEdit>(&editor, "viewEdit");
         view->clear();
         QTest::keyClicks(view, QString(80, 'v'));
         QCOMPARE(view->text(), QString(77, 'v'));
-        auto* sound = Child<QLineEdit>(&editor, "soundEdit");
-        QCOMPARE(sound->text().size(), 80);
+        // A stored line longer than the limit is no reason to refuse an edit of another field.
+        auto* sound = Child<QPlainTextEdit>(&editor, "soundEdit");
+        QCOMPARE(sound->toPlainText().size(), 80);
         MessageCapture messages;
         editor.accept();
-        QCOMPARE(messages.messages, QStringList{"Enter no more than 77 characters."});
-        QCOMPARE(mob.sound, std::string(80, 's'));
-        sound->setText(QString(76, 's'));
-        editor.accept();
-        QCOMPARE(messages.messages.size(), 1);
+        QVERIFY(messages.messages.isEmpty());
+        QCOMPARE(mob.sound, std::string(80, 's') + "\r\n");
         QCOMPARE(mob.view, std::string(77, 'v') + "\r\n");
+        // A line the builder typed is held to the limit, line by line.
+        CMobileEditor again(mob, nullptr);
+        Child<QPlainTextEdit>(&again, "soundEdit")->setPlainText(QString(80, 's') + "\n" + QString(78, 't'));
+        again.accept();
+        QCOMPARE(messages.messages, QStringList{"Sound: Enter no more than 77 characters."});
+        Child<QPlainTextEdit>(&again, "soundEdit")->setPlainText(QString(80, 's') + "\n" + QString(77, 't'));
+        again.accept();
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(mob.sound.substr(0, 82), std::string(80, 's') + "\r\n");
+    }
+
+    void aSixLineSoundIsShownWholeAndKeptAsItWas()
+    {
+        Mobile mob = SampleMobile();
+        mob.type = 'L';
+        mob.sound = "The old man says 'Stop! Who would cross the Bridge of Death must\r\n"
+                    "answer me these questions three, ere the other side he sees.'.\r\n\r\n"
+                    "The old man says 'What is your name?'.\r\nThe old man says 'What is your quest?'.\r\n"
+                    "The old man says 'What is your favorite colour?'.\r\n";
+        const std::string before = mob.sound;
+        Recorder rec(mob);
+        CMobileEditor editor(mob, nullptr);
+        QCOMPARE(Child<QPlainTextEdit>(&editor, "soundEdit")->toPlainText().count('\n'), 5);
+        Child<QLineEdit>(&editor, "goldEdit")->setText("12");
+        editor.accept();
+        QCOMPARE(mob.sound, before);
+        QCOMPARE(mob.gold, 12);
     }
 
     void textsAreFoldedOrOnlyEndedAsTheirFieldsWant()
@@ -102,7 +133,7 @@ private slots:
         CMobileEditor editor(mob, nullptr);
         const QString sound = QString("The guard hums a tune that rises and falls with the wind over the walls ok");
         QVERIFY(sound.size() > 72 && sound.size() <= 77);
-        Child<QLineEdit>(&editor, "soundEdit")->setText(sound);
+        Child<QPlainTextEdit>(&editor, "soundEdit")->setPlainText(sound);
         Child<QLineEdit>(&editor, "viewEdit")->setText(QString("A tall guard watches the gate with a bored look and a very long spear."));
         editor.accept();
         QCOMPARE(mob.sound, std::string("The guard hums a tune that rises and falls with the wind over the walls\r\nok\r\n"));
@@ -176,6 +207,28 @@ private slots:
         editor.accept();
         QCOMPARE(mob.race.Value(), 200);
         QCOMPARE(mob.position.Value(), 9);
+    }
+
+    void positionsAreTheGamesWithFightingAtSevenAndStandingAtEight()
+    {
+        Mobile mob = SampleMobile();
+        QCOMPARE(mob.position.Value(), 8);  // a new mobile stands
+        mob.position = 8;
+        mob.defaultPosition = 7;
+        CMobileEditor editor(mob, nullptr);
+        auto* position = Child<QComboBox>(&editor, "positionCombo");
+        auto* standing = Child<QComboBox>(&editor, "defaultPositionCombo");
+        QCOMPARE(position->count(), 9);
+        QCOMPARE(position->currentText(), QStringLiteral("Standing"));
+        QCOMPARE(standing->currentText(), QStringLiteral("Fighting"));
+        standing->setCurrentText(QStringLiteral("Standing"));
+        position->setCurrentText(QStringLiteral("Sitting"));
+        editor.accept();
+        QCOMPARE(mob.defaultPosition.Value(), 8);
+        QCOMPARE(mob.position.Value(), 6);
+        // The sex and race lists carry labels like every other field.
+        QCOMPARE(Quorvane::FieldLabel(Child<QComboBox>(&editor, "sexCombo")), QStringLiteral("Sex:"));
+        QCOMPARE(Quorvane::FieldLabel(Child<QComboBox>(&editor, "raceCombo")), QStringLiteral("Race:"));
     }
 
     void procsListUsesTheMobileChooser()

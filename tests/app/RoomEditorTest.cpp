@@ -186,10 +186,12 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("negative vnum") << "vnumEdit" << "-5" << "Enter a positive integer.";
-        QTest::newRow("vnum with letters") << "vnumEdit" << "12a" << "Enter a positive integer.";
-        QTest::newRow("time not a number") << "teleTimeEdit" << "soon" << "Enter an integer.";
-        QTest::newRow("river speed too large") << "riverSpeedEdit" << "99999999999" << "Enter an integer.";
+        QTest::newRow("negative vnum") << "vnumEdit" << "-5" << "VNum: Enter a positive integer.";
+        QTest::newRow("vnum with letters") << "vnumEdit" << "12a" << "VNum: Enter a positive integer.";
+        QTest::newRow("time not a number") << "teleTimeEdit" << "soon" << "Time: Enter an integer.";
+        QTest::newRow("river speed too large") << "riverSpeedEdit" << "99999999999" << "River speed: Enter an integer.";
+        QTest::newRow("name ending in ~") << "nameEdit" << "x~" << "A line of Name cannot end with ~";
+        QTest::newRow("name ending in ~ and blanks") << "nameEdit" << "x~  " << "A line of Name cannot end with ~";
     }
     void checksKeepTheDialogOpenAndTheRoomUntouched()
     {
@@ -220,22 +222,22 @@ private slots:
         Room room = SampleRoom();
         CRoomEditor editor(room, nullptr);
         auto* exits = Child<QListWidget>(&editor, "exitsList");
-        QCOMPARE(Rows(exits), (QStringList{"north\tdoor gate", ">>NEW<<"}));
+        QCOMPARE(Rows(exits), (QStringList{"north\t3005\tdoor gate", ">>NEW<<"}));
         DialogScript script;
         script.Then(Press("okButton", [](QDialog& d) {
             Child<QComboBox>(&d, "dirCombo")->setCurrentIndex(1);
             Child<QLineEdit>(&d, "destEdit")->setText("3002");
         }));
         DoubleClick(exits, 1);
-        QCOMPARE(Rows(exits), (QStringList{"north\tdoor gate", "east\t", ">>NEW<<"}));
+        QCOMPARE(Rows(exits), (QStringList{"north\t3005\tdoor gate", "east\t3002\t", ">>NEW<<"}));
         // A destination of 0 removes the exit.
         script.Then(Press("okButton", [](QDialog& d) { Child<QLineEdit>(&d, "destEdit")->setText("0"); }));
         DoubleClick(exits, 0);
-        QCOMPARE(Rows(exits), (QStringList{"east\t", ">>NEW<<"}));
+        QCOMPARE(Rows(exits), (QStringList{"east\t3002\t", ">>NEW<<"}));
         // Cancel changes nothing.
         script.Then(Press("cancelButton", [](QDialog& d) { Child<QLineEdit>(&d, "destEdit")->setText("0"); }));
         DoubleClick(exits, 0);
-        QCOMPARE(Rows(exits), (QStringList{"east\t", ">>NEW<<"}));
+        QCOMPARE(Rows(exits), (QStringList{"east\t3002\t", ">>NEW<<"}));
         QVERIFY(script.Done());
         editor.accept();
         QCOMPARE(room.exits.size(), size_t(1));

@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QtTest>
 
 #include "Diku/AreFile.h"
@@ -20,11 +21,14 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("buy with a letter") << "buyEdit" << "1.5x" << "Enter a number.";
-        QTest::newRow("sell empty") << "sellEdit" << "" << "Enter a number.";
-        QTest::newRow("keeper") << "keeperEdit" << "bob" << "Enter an integer.";
-        QTest::newRow("produce") << "produce4Edit" << "3.5" << "Enter an integer.";
-        QTest::newRow("vnum") << "vnumEdit" << "-3" << "Enter a positive integer.";
+        QTest::newRow("buy with a letter") << "buyEdit" << "1.5x" << "Buy: Enter a number.";
+        QTest::newRow("sell empty") << "sellEdit" << "" << "Sell: Enter a number.";
+        QTest::newRow("keeper") << "keeperEdit" << "bob" << "Mobile: Enter an integer.";
+        QTest::newRow("produce") << "produce4Edit" << "3.5" << "Produces 5: Enter an integer.";
+        QTest::newRow("vnum") << "vnumEdit" << "-3" << "VNum: Enter a positive integer.";
+        // References: -1 means none; anything below it points nowhere the game can find.
+        QTest::newRow("keeper -2") << "keeperEdit" << "-2" << "Mobile: Enter an integer between -1 and 2147483647.";
+        QTest::newRow("room -5") << "roomEdit" << "-5" << "Room: Enter an integer between -1 and 2147483647.";
     }
     void checks()
     {
@@ -57,25 +61,35 @@ private slots:
         QCOMPARE(shop.sellProfit, 0.123456789012);
     }
 
-    void messagesAreLimitedTo70()
+    void messagesAreLimitedTo70PerTypedLine()
     {
         Shop shop;
-        shop.tellBuy = std::string(71, 'b');
+        // Real shops carry longer messages (78 characters); untouched, they pass as they are.
+        shop.tellBuy = std::string(78, 'b');
         CShopEditor editor(shop, nullptr);
-        auto* wrong = Child<QLineEdit>(&editor, "wrongTypeEdit");
+        auto* wrong = Child<QPlainTextEdit>(&editor, "wrongTypeEdit");
         wrong->clear();
+        wrong->setFocus();
         QTest::keyClicks(wrong, QString(75, 'w'));
-        QCOMPARE(wrong->text().size(), 70);
+        QCOMPARE(wrong->toPlainText().size(), 70);
         MessageCapture messages;
         editor.accept();
-        QCOMPARE(messages.messages, QStringList{"Enter no more than 70 characters."});
-        // The refused field takes the focus (the dialog's focus child, as it is not shown).
-        QCOMPARE(editor.focusWidget(), static_cast<QWidget*>(Child<QLineEdit>(&editor, "tellBuyEdit")));
-        Child<QLineEdit>(&editor, "tellBuyEdit")->setText("%s Here's %d gold.");
-        editor.accept();
-        QCOMPARE(messages.messages.size(), 1);
-        QCOMPARE(shop.tellBuy, std::string("%s Here's %d gold."));
+        QVERIFY(messages.messages.isEmpty());
+        QCOMPARE(shop.tellBuy, std::string(78, 'b'));
         QCOMPARE(shop.wrongType, std::string(70, 'w'));
+        // A message typed over two lines keeps both, each held to the limit.
+        CShopEditor again(shop, nullptr);
+        auto* sell = Child<QPlainTextEdit>(&again, "tellSellEdit");
+        sell->setPlainText(QString(71, 's'));
+        again.accept();
+        QCOMPARE(messages.messages, QStringList{"Tell Sell: Enter no more than 70 characters."});
+        // The refused field takes the focus (the dialog's focus child, as it is not shown).
+        QCOMPARE(again.focusWidget(), static_cast<QWidget*>(sell));
+        sell->setPlainText("%s Here's %d gold,\nand a smile.");
+        again.accept();
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(shop.tellSell, std::string("%s Here's %d gold,\r\nand a smile."));
+        QCOMPARE(shop.tellBuy, std::string(78, 'b'));
     }
 
     void valuesOutsideTheListsAreShownAndKept()
@@ -122,7 +136,7 @@ private slots:
         Recorder rec(shop);
         CShopEditor editor(shop, nullptr);
         Child<QLineEdit>(&editor, "vnumEdit")->setText("12");
-        Child<QLineEdit>(&editor, "keeperNoItemEdit")->setText("%s No.");
+        Child<QPlainTextEdit>(&editor, "keeperNoItemEdit")->setPlainText("%s No.");
         Child<QLineEdit>(&editor, "close2Edit")->setText("23");
         Child<QLineEdit>(&editor, "produce0Edit")->setText("4200");
         editor.accept();

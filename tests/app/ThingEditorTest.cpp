@@ -52,9 +52,11 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("negative vnum") << "vnumEdit" << "-1" << "Enter a positive integer.";
-        QTest::newRow("weight") << "weightEdit" << "heavy" << "Enter an integer.";
-        QTest::newRow("last value") << "value3Edit" << "1.5" << "Enter an integer.";
+        QTest::newRow("negative vnum") << "vnumEdit" << "-1" << "VNum: Enter a positive integer.";
+        QTest::newRow("weight") << "weightEdit" << "heavy" << "Weight: Enter an integer.";
+        QTest::newRow("last value") << "value3Edit" << "1.5" << "Value 4: Enter an integer.";
+        QTest::newRow("level 12abc") << "levelEdit" << "12abc" << "Level: Enter an integer.";
+        QTest::newRow("action ending in ~") << "actionEdit" << "A sign reads: beware~" << "A line of Act cannot end with ~";
     }
     void checks()
     {
@@ -80,9 +82,14 @@ private slots:
         CThingEditor editor(thing, nullptr);
         auto* view = Child<QLineEdit>(&editor, "viewEdit");
         QCOMPARE(view->text().size(), 78);
+        // Read from a file, the long view passes untouched; typed, it is held to 77.
         MessageCapture messages;
         editor.accept();
-        QCOMPARE(messages.messages, QStringList{"Enter no more than 77 characters."});
+        QVERIFY(messages.messages.isEmpty());
+        QCOMPARE(thing.view, std::string(78, 'v') + "\r\n");
+        view->setText(QString(78, 'x'));
+        editor.accept();
+        QCOMPARE(messages.messages, QStringList{"View: Enter no more than 77 characters."});
         view->clear();
         QTest::keyClicks(view, QString(78, 'w'));
         QCOMPARE(view->text().size(), 77);

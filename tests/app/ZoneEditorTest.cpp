@@ -111,8 +111,102 @@ private slots:
         zone.items = {Item("G 3 3021 5"), Item("M 0 3001 1 3005"), Item("E 5 3020 1 16")};
         CZoneEditor editor(zone, nullptr);
         QCOMPARE(Shape(editor.Tree()), QStringLiteral("G|M|E"));
+        // OK on an untouched tree changes nothing, odd conditions included ...
         editor.accept();
-        QCOMPARE(Conditions(zone), std::string("G0M0E0"));
+        QCOMPARE(Conditions(zone), std::string("G3M0E5"));
+        // ... once the builder moves an item, the tree gives every condition.
+        CZoneEditor moved(zone, nullptr);
+        QVERIFY(moved.Tree()->MoveItem(Entry(moved.Tree(), 'E'), Entry(moved.Tree(), 'G'),
+                                       CDragTreeCtl::Placement::Before));
+        moved.accept();
+        QCOMPARE(Conditions(zone), std::string("E0G0M0"));
+    }
+
+    void untouchedTreeKeepsTheOrderOfItemsThatSkipAnother()
+    {
+        // C hangs under A across B; flattening would put C before B.
+        Zone zone;
+        zone.items = {Item("M 0 3001 1 3005"), Item("O 0 3100 1 3001"), Item("G 2 3021 5")};
+        Recorder rec(zone);
+        CZoneEditor editor(zone, nullptr);
+        QCOMPARE(Shape(editor.Tree()), QStringLiteral("M|  G|O"));
+        editor.accept();
+        QCOMPARE(Conditions(zone), std::string("M0O0G2"));
+        QVERIFY(rec.notes.empty());
+    }
+
+    void aDropGoesBeforeOrAfterByTheHalfItLandsIn()
+    {
+        using P = CDragTreeCtl::Placement;
+        struct Case {
+            int y;
+            bool ctrl;
+            P placement;
+        };
+        const QRect row(0, 20, 200, 16);
+        for (const Case& c : {Case{20, false, P::Before}, Case{27, false, P::Before}, Case{28, false, P::After},
+                              Case{35, false, P::After}, Case{21, true, P::Child}, Case{35, true, P::Child}})
+            QCOMPARE(int(CDragTreeCtl::PlacementAt(row, QPoint(50, c.y), c.ctrl)), int(c.placement));
+
+        Zone zone = SampleZone();
+        CZoneEditor editor(zone, nullptr);
+        CDragTreeCtl* tree = editor.Tree();
+        // To the very top, before the first item.
+        QVERIFY(tree->MoveItem(Entry(tree, 'O'), Entry(tree, 'M'), P::Before));
+        QCOMPARE(Shape(tree), QStringLiteral("O|M|  E|  G"));
+        // Out of its parent, right after it.
+        QVERIFY(tree->MoveItem(Entry(tree, 'G'), Entry(tree, 'M'), P::After));
+        QCOMPARE(Shape(tree), QStringLiteral("O|M|  E|G"));
+        // Before a sibling under the same parent.
+        QVERIFY(tree->MoveItem(Entry(tree, 'G'), Entry(tree, 'E'), P::Before));
+        QCOMPARE(Shape(tree), QStringLiteral("O|M|  G|  E"));
+        // Still refused: into its own parent again, onto itself, into its own subtree.
+        QVERIFY(!tree->MoveItem(Entry(tree, 'G'), Entry(tree, 'M'), P::Child));
+        QVERIFY(!tree->MoveItem(Entry(tree, 'G'), Entry(tree, 'G'), P::Before));
+        QVERIFY(!tree->MoveItem(Entry(tree, 'M'), Entry(tree, 'E'), P::After));
+        editor.accept();
+        QCOMPARE(Conditions(zone), std::string("O0M0G1E2"));
+    }
+
+    void aNegativeIfFlagIsShownEditedAndKept()
+    {
+        Zone zone = SampleZone();
+        zone.items.push_back(Item("O -5 1 999 99"));
+        CZoneEditor editor(zone, nullptr);
+        CDragTreeCtl* tree = editor.Tree();
+        QCOMPARE(Shape(tree), QStringLiteral("M|  E|  G|O|O"));
+        QTreeWidgetItem* off = tree->topLevelItem(2);
+        QCOMPARE(off->text(0), QStringLiteral("O -5 1 999 99"));
+        // Moving it keeps its if-flag: the tree has no place that means "never".
+        QVERIFY(tree->MoveItem(off, Entry(tree, 'M'), CDragTreeCtl::Placement::Before));
+        tree->setCurrentItem(off);
+        MessageCapture messages;
+        DialogScript script;
+        script.Then(Press("okButton", [](QDialog& d) {
+            auto* flag = Child<QLineEdit>(&d, "ifFlagEdit");
+            QVERIFY(flag->isEnabled());
+            QCOMPARE(flag->text(), QStringLiteral("-5"));
+            flag->setText("2");
+        }));
+        editor.Action(CZoneEditor::EditItem)->trigger();
+        QCOMPARE(messages.messages, QStringList{"If-flag: Enter an integer between -2147483648 and 0."});
+        script.Then(Press("okButton", [](QDialog& d) { Child<QLineEdit>(&d, "ifFlagEdit")->setText("-3"); }));
+        editor.Action(CZoneEditor::EditItem)->trigger();
+        QCOMPARE(off->text(0), QStringLiteral("O -3 1 999 99"));
+        // Under a parent the tree sets the condition; the field shows it and stays shut.
+        tree->setCurrentItem(Entry(tree, 'G'));
+        script.Then(Press("okButton", [](QDialog& d) {
+            auto* flag = Child<QLineEdit>(&d, "ifFlagEdit");
+            QVERIFY(!flag->isEnabled());
+            QCOMPARE(flag->text(), QStringLiteral("2"));
+        }));
+        editor.Action(CZoneEditor::EditItem)->trigger();
+        QVERIFY(script.Done());
+        editor.accept();
+        QCOMPARE(Conditions(zone), std::string("O-3M0E1G2O0"));
+        std::ostringstream out;
+        zone.items[0].WriteItem(out);
+        QCOMPARE(QString::fromStdString(out.str()), QStringLiteral("O -3     1     999     99"));
     }
 
     void ctrlDragMakesALastChild()
@@ -334,7 +428,7 @@ private slots:
         MessageCapture messages;
         editor.setResult(-1);
         editor.accept();
-        QCOMPARE(messages.messages, QStringList{"Enter an integer."});
+        QCOMPARE(messages.messages, QStringList{"Value 1: Enter an integer."});
         QCOMPARE(editor.result(), -1);
         Child<QLineEdit>(&editor, "value1Edit")->setText("7");
         editor.accept();
@@ -361,6 +455,13 @@ private slots:
         script.Then(Press("cancelButton"));
         QTest::keyClick(tree, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(script.Runs(), 1);
+        // Add Child answers the key its menu text names.
+        tree->setCurrentItem(Entry(tree, 'G'));
+        script.Then(WriteItem("R - Randomly Set Success Flag", {"10", "5"}));
+        QTest::keyClick(tree, Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(script.Runs(), 2);
+        QCOMPARE(Shape(tree), QStringLiteral("M|  E|  G|    R|M|  E|  G"));
+        editor.Action(CZoneEditor::Clear)->trigger();
         // Away from the tree the same keys do nothing to the items.
         auto* name = Child<QLineEdit>(&editor, "nameEdit");
         name->setFocus();
@@ -418,7 +519,7 @@ private slots:
         script.Then(Press("okButton", [](QDialog& d) { Child<QLineEdit>(&d, "vnumEdit")->setText("-1"); }));
         MessageCapture messages;
         QCOMPARE(zone.Edit(nullptr), 0);
-        QCOMPARE(messages.messages, QStringList{"Enter a positive integer."});
+        QCOMPARE(messages.messages, QStringList{"VNum: Enter a positive integer."});
         QCOMPARE(rec.notes.size(), size_t(1));
     }
 

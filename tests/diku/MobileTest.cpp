@@ -94,7 +94,8 @@ TEST(MobileFormat, ANewMobileWritesAndReadsBack)
 {
     Mobile m;
     const std::string text = DikuTest::Written(m);
-    EXPECT_EQ(text, "#0\nunnamed~\naction~\nview~\ndescription~\n0 0 0 A 0\n1 20 20 1d4 1d3\n0 0\n7 7 0\n");
+    // A new mobile stands (8) in both positions; 7 is fighting.
+    EXPECT_EQ(text, "#0\nunnamed~\naction~\nview~\ndescription~\n0 0 0 A 0\n1 20 20 1d4 1d3\n0 0\n8 8 0\n");
     EXPECT_EQ(DikuTest::Written(MobileFrom(text)), text);
 }
 
@@ -129,7 +130,7 @@ TEST(MobileFormat, RaceAndSexWithImmunities)
     m.resistances = 1u;
     const std::string text = DikuTest::Written(m);
     EXPECT_EQ(Line(text, 7), "-1 100 2000 3");
-    EXPECT_EQ(Line(text, 8), "7 7 5 1 0 0");
+    EXPECT_EQ(Line(text, 8), "8 8 5 1 0 0");
     Mobile back = MobileFrom(text);
     EXPECT_EQ(back.race, 3);
     EXPECT_EQ(back.gold, 100);
@@ -164,7 +165,7 @@ TEST(MobileFormat, SoundsProceduresAndTheLetterL)
     m.distantSound = "A distant growl.\r\n";
     m.procs = {"guard_proc"};
     const std::string text = DikuTest::Written(m);
-    EXPECT_NE(text.find("7 7 0\nA growl.\n~\nA distant growl.\n~\nP\nguard_proc\nS\nA growl.\n~\nF\nA distant growl.\n~\n"),
+    EXPECT_NE(text.find("8 8 0\nA growl.\n~\nA distant growl.\n~\nP\nguard_proc\nS\nA growl.\n~\nF\nA distant growl.\n~\n"),
               std::string::npos)
         << text;
     Mobile back = MobileFrom(text);

@@ -68,6 +68,26 @@ TEST(DamagedRecords, ADamagedRecordIsReportedAndTheRecordsAfterItAreStillRead)
                        "Zone #2 (line 5)"});
 }
 
+TEST(DamagedRecords, ANegativeHeadIsReportedWithItsLineAndReadingGoesOn)
+{
+    // An older editor saved a mobile numbered -5; every record after it must survive.
+    const std::string mob = "a" + obj + "0 0 0 N\n1 20 20 1d4 1d3\n0 0\n8 8 0\n";
+    CheckDamage<Mobile>({"mobile", "#-7\n" + mob + "#-5\n" + mob + "#3\n" + mob + "$~\n", {-7, -5, 3},
+                         "Mobile #-5 (line 10): a virtual number cannot be negative"});
+    // After a damaged record the reader resumes at a negative head as at any other.
+    CheckDamage<Room>({"room", goodRoom + "#2\nB~\n~\n0 zero 0\nS\n#-4\nD~\n~\n0 0 0\nS\n" + goodRoom3, {-4, 1, 2, 3},
+                       "Room #-4 (line 11)"});
+    // A zone that lost its "S" stops at the next head even when that head is negative.
+    CheckDamage<Zone>({"zone", "#1\nA~\n0 30 2\nM 0 1 2 3\n#-2\nB~\n0 30 2\nS\n$~\n", {-2, 1}, "Zone #-2 (line 5)"});
+    // In an area the section after the record is still found.
+    DiagnosticCapture capture;
+    AreFile area;
+    TextReader in("#MOBILES\n#-5\n" + mob + "#6\n" + mob + "#ROOMS\n" + goodRoom + "$~\n");
+    area.ReadArea(in);
+    EXPECT_EQ(Vnums(area.mobiles), (std::vector<int>{-5, 6}));
+    EXPECT_EQ(Vnums(area.rooms), (std::vector<int>{1}));
+}
+
 TEST(DamagedRecords, ADamagedRecordInAnAreaDoesNotSwallowTheNextSection)
 {
     DiagnosticCapture capture;

@@ -212,7 +212,9 @@ TEST(NameTables, EnumeratedNamesNeverReadPastTheirTable)
     const Case cases[] = {
         {&SectorNames, 0, "Inside"},        {&SectorNames, 10, "Desert"},        {&SectorNames, 11, "Unnamed 11"},
         {&SectorNames, -1, "Unnamed -1"},   {&WearPositionNames, 40, "Unnamed 40"}, {&RaceNames, 53, "MERFOLK"},
-        {&ApplyNames, 66, "DAMAGE-REDUCTION"}, {&ItemTypeNames, 30, "Unnamed 30"}, {&PositionNames, 7, "Standing"},
+        {&ApplyNames, 66, "DAMAGE-REDUCTION"}, {&ItemTypeNames, 30, "Unnamed 30"}, {&PositionNames, 7, "Fighting"},
+        {&PositionNames, 6, "Sitting"},     {&PositionNames, 8, "Standing"},     {&PositionNames, 9, "Unnamed 9"},
+        {&PositionNames, 0, "Dead"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(EnumValue(*c.table, c.value).Name(), c.name) << c.value;

@@ -96,14 +96,39 @@ TEST(ZoneItems, WritingItemLines)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ItemLine(c.item), c.line);
-    // What the writer produces reads back as the same item, unless an argument is negative (a
-    // minus sign starts the comment) or the count lies outside 0..4.
+    // What the writer produces reads back as the same item, a negative if-flag included, unless
+    // the count lies outside 0..4.
     for (const Case& c : cases) {
-        if (c.item.argCount > 4 || c.item.args[0] < 0)
+        if (c.item.argCount > 4)
             continue;
         EXPECT_EQ(ItemFrom(ItemLine(c.item) + "\n"), c.item) << c.line;
     }
-    EXPECT_EQ(ItemFrom("T -4     7\n").comment, "-4     7");
+}
+
+TEST(ZoneItems, ANegativeIfFlagIsANumberAndOnlyTheIfFlagMayBeNegative)
+{
+    struct Case {
+        const char* line;
+        int argCount;
+        std::array<int, 4> args;
+        const char* comment;
+    };
+    const Case cases[] = {
+        {"O -5 1 999 99\n", 4, {-5, 1, 999, 99}, ""},
+        {"O -39 17003 1 17053\tput 27 false keys\n", 4, {-39, 17003, 1, 17053}, "put 27 false keys"},
+        {"T -4     7\n", 2, {-4, 7, 0, 0}, ""},
+        {"M 0 -1 5 comment\n", 1, {0, 0, 0, 0}, "-1 5 comment"},  // a later argument: the comment starts
+        {"O - 5 1\n", 0, {0, 0, 0, 0}, "- 5 1"},                  // a lone minus is no number
+    };
+    for (const Case& c : cases) {
+        const ZoneItem item = ItemFrom(c.line);
+        EXPECT_EQ(item.argCount, c.argCount) << c.line;
+        for (int i = 0; i < c.argCount; ++i)
+            EXPECT_EQ(item.args[i], c.args[i]) << c.line << " arg " << i;
+        EXPECT_EQ(item.comment, c.comment) << c.line;
+    }
+    // Written back as it was read: the number keeps its sign.
+    EXPECT_EQ(ItemLine(ItemFrom("O -5 1 999 99\n")), "O -5     1     999     99");
 }
 
 TEST(ZoneItems, ListTextPutsTheCommentAtColumnForty)
