@@ -1,7 +1,11 @@
 #include "CAreaSplitter.h"
 
+#include <QItemSelectionModel>
+
 #include "CAreaView.h"
+#include "CMapView.h"
 #include "CMultiView.h"
+#include "CSimView.h"
 
 namespace Quorvane {
 
@@ -15,6 +19,19 @@ CAreaSplitter::CAreaSplitter(Document* doc, QWidget* parent) : QSplitter(Qt::Hor
     setStretchFactor(1, 1);
     setSizes({150, 480});
     resize(630, 400);
+
+    // A room chosen in the tree is shown on the map; the simulator's room is marked there.
+    if (CMapView* map = m_pages->Map()) {
+        connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, map,
+                [map](const QModelIndex& current) {
+                    if (AreaTreeModel::BranchOf(current) == AreaTreeModel::RoomsBranch)
+                        map->ShowRecord(AreaTreeModel::RecordOf(current));
+                });
+        if (auto* sim = qobject_cast<CSimView*>(m_pages->Page(QStringLiteral("Simulator")))) {
+            CSimulator* console = sim->Console();
+            connect(console, &QPlainTextEdit::textChanged, map, [map, console] { map->SetHere(console->CurrentRoom()); });
+        }
+    }
 }
 
 } // namespace Quorvane

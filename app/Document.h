@@ -31,6 +31,7 @@ class QMdiSubWindow;
 
 namespace Diku {
 class AreFile;
+class DikuItem;
 }
 
 namespace Quorvane {
@@ -107,6 +108,8 @@ public:
     virtual bool RunCommand(int id);
     // The view became the active view of its frame (gets the focus in a host of pages).
     virtual void OnActivateView() {}
+    // Selects the record if this view shows it, scrolls it into view; false when it does not show it.
+    virtual bool ShowRecord(const Diku::DikuItem* item) { (void)item; return false; }
 
     // The view a widget belongs to, walking up its parents.
     static DocumentView* Of(QWidget* w);

@@ -1,14 +1,14 @@
 #include "editors/CNewExitDialog.h"
 
-#include <cstdlib>
-
+#include "Diku/RoomLayout.h"
 #include "editors/EditorSupport.h"
 #include "editors/RecordLabels.h"
 #include "ui_CNewExitDialog.h"
 
 using namespace Quorvane;
 
-CNewExitDialog::CNewExitDialog(Diku::Room& source, Diku::Room& destination, QWidget* parent)
+CNewExitDialog::CNewExitDialog(Diku::Room& source, Diku::Room& destination, QWidget* parent, int sourceDirection,
+                               int destDirection)
     : QDialog(parent), m_ui(std::make_unique<Ui::CNewExitDialog>()), m_source(source), m_destination(destination)
 {
     m_ui->setupUi(this);
@@ -16,8 +16,10 @@ CNewExitDialog::CNewExitDialog(Diku::Room& source, Diku::Room& destination, QWid
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &CNewExitDialog::reject);
     m_ui->sourceTitle->setText(ToQ(source.Describe(Diku::Title)));
     m_ui->destTitle->setText(ToQ(destination.Describe(Diku::Title)));
-    FillEnumCombo(m_ui->sourceDirCombo, DirectionLabels(), GuessDirection(source, destination));
-    FillEnumCombo(m_ui->destDirCombo, DirectionLabels(), GuessDirection(destination, source));
+    FillEnumCombo(m_ui->sourceDirCombo, DirectionLabels(),
+                  sourceDirection >= 0 ? sourceDirection : GuessDirection(source, destination));
+    FillEnumCombo(m_ui->destDirCombo, DirectionLabels(),
+                  destDirection >= 0 ? destDirection : GuessDirection(destination, source));
     m_ui->flagsButton->Bind(&m_flags);
     m_ui->keyEdit->setText(QStringLiteral("0"));
 }
@@ -26,11 +28,7 @@ CNewExitDialog::~CNewExitDialog() = default;
 
 int CNewExitDialog::GuessDirection(const Diku::Room& a, const Diku::Room& b)
 {
-    const int ax = (a.left + a.right) / 2, ay = (a.top + a.bottom) / 2;
-    const int bx = (b.left + b.right) / 2, by = (b.top + b.bottom) / 2;
-    if (std::abs(bx - ax) < std::abs(by - ay))
-        return by < ay ? 0 : 2;
-    return bx < ax ? 3 : 1;
+    return Diku::GuessDirection(Diku::RoomRect(a), Diku::RoomRect(b));
 }
 
 void CNewExitDialog::PutExit(Diku::Room& room, const Diku::Exit& exit)
