@@ -247,16 +247,18 @@ void CMapView::OnInitialUpdate()
 void CMapView::LayoutRooms()
 {
     m_layoutScheduled = false;
-    // The middle of the window stays on the same map point while the picture's extent changes.
-    const QPoint middle = ToMap(QRect(QPoint(0, 0), viewport()->size()).center());
+    // The window stays on the same map point while the picture's extent changes.
+    const QPoint corner = ToMap(QPoint(0, 0));
     if (m_rooms)
         m_layout.Build(*m_rooms);
     else
         m_layout.Clear();
     UpdateLevels();
     UpdateScrollBars();
-    if (m_centred)
-        CenterOnMap(middle);
+    if (m_centred) {
+        horizontalScrollBar()->setValue(static_cast<int>(std::lround((corner.x() - m_origin.x()) * m_zoom)));
+        verticalScrollBar()->setValue(static_cast<int>(std::lround((corner.y() - m_origin.y()) * m_zoom)));
+    }
     if (m_tracker && m_selected && !m_tracker->Dragging())
         m_tracker->SetRect(PlaceOf(m_selected));
     const int overlaps = m_layout.OverlapCount();
@@ -299,11 +301,13 @@ void CMapView::UpdateScrollBars()
     m_origin = QPoint(box.left, box.top);
     m_scrollSize = QSize(static_cast<int>(std::ceil((box.right - box.left) * m_zoom)),
                          static_cast<int>(std::ceil((box.bottom - box.top) * m_zoom)));
+    // Half a window of slack on every side: any room can be brought to the middle, and zooming
+    // keeps the point under the cursor where it is even near the picture's edge.
     const QSize page = viewport()->size();
-    horizontalScrollBar()->setRange(0, std::max(0, m_scrollSize.width() - page.width()));
+    horizontalScrollBar()->setRange(-page.width() / 2, m_scrollSize.width() - page.width() / 2);
     horizontalScrollBar()->setPageStep(std::max(1, page.width()));
     horizontalScrollBar()->setSingleStep(20);
-    verticalScrollBar()->setRange(0, std::max(0, m_scrollSize.height() - page.height()));
+    verticalScrollBar()->setRange(-page.height() / 2, m_scrollSize.height() - page.height() / 2);
     verticalScrollBar()->setPageStep(std::max(1, page.height()));
     verticalScrollBar()->setSingleStep(20);
     m_zoomLabel->setText(QStringLiteral("%1%").arg(m_zoom * 100, 0, 'f', m_zoom < 0.1 ? 1 : 0));
@@ -351,7 +355,7 @@ void CMapView::EnsureVisible(const MapRect& r)
 // The map never opens on empty space: on the selected room, else on the first.
 void CMapView::CentreAtStart()
 {
-    if (viewport()->width() <= 0 || viewport()->height() <= 0 || m_layout.Count() == 0)
+    if (!isVisible() || viewport()->width() <= 0 || viewport()->height() <= 0 || m_layout.Count() == 0)
         return;
     m_centred = true;
     const Room* room = m_selected ? m_selected : m_layout.Rooms().front().room;
@@ -790,6 +794,9 @@ QString CMapView::StatusText() const
 void CMapView::ShowStatus()
 {
     const QString text = StatusText();
+    if (text == m_status)
+        return;
+    m_status = text;
     if (auto* frame = qobject_cast<QMainWindow*>(window()))
         frame->statusBar()->showMessage(text);
     emit statusTextChanged(text);

@@ -216,6 +216,7 @@ private:
     QComboBox* m_levelBox = nullptr;
     QLabel* m_zoomLabel = nullptr;
     QLabel* m_overlapLabel = nullptr;
+    QString m_status;
 };
 
 } // namespace Quorvane
