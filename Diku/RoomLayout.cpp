@@ -81,6 +81,12 @@ bool ForCells(const MapRect& r, int size, F f, long long limit = MaxCellsPerRoom
 // at once: a room of another level on the same spot would hide it when all levels are shown.
 class TakenPlaces {
 public:
+    explicit TakenPlaces(std::size_t expected = 0)
+    {
+        m_head.reserve(expected * 2);
+        m_entries.reserve(expected * 2);
+    }
+
     bool Free(const MapRect& r) const
     {
         const MapRect g = r.Grown(PlacementGap);
@@ -88,11 +94,9 @@ public:
         const bool small = ForCells(g, RoomSpacing, [&](std::uint64_t key) {
             if (!free)
                 return;
-            auto it = m_cells.find(key);
-            if (it == m_cells.end())
-                return;
-            for (const MapRect& t : it->second)
-                if (t.Intersects(g)) {
+            auto it = m_head.find(key);
+            for (int e = it == m_head.end() ? -1 : it->second; e >= 0; e = m_entries[static_cast<std::size_t>(e)].next)
+                if (m_entries[static_cast<std::size_t>(e)].rect.Intersects(g)) {
                     free = false;
                     return;
                 }
@@ -107,7 +111,12 @@ public:
 
     void Add(const MapRect& r)
     {
-        if (!ForCells(r, RoomSpacing, [&](std::uint64_t key) { m_cells[key].push_back(r); }))
+        const bool small = ForCells(r, RoomSpacing, [&](std::uint64_t key) {
+            auto [it, fresh] = m_head.try_emplace(key, -1);
+            m_entries.push_back({r, it->second});
+            it->second = static_cast<int>(m_entries.size()) - 1;
+        });
+        if (!small)
             m_big.push_back(r);
         if (m_any)
             m_extent.Unite(r);
@@ -126,7 +135,13 @@ private:
         return std::none_of(m_all.begin(), m_all.end(), [&](const MapRect& t) { return t.Intersects(g); });
     }
 
-    std::unordered_map<std::uint64_t, std::vector<MapRect>> m_cells;
+    // Each cell's rectangles as a list threaded through one array: no allocation per cell.
+    struct Entry {
+        MapRect rect;
+        int next;
+    };
+    std::unordered_map<std::uint64_t, int> m_head;
+    std::vector<Entry> m_entries;
     std::vector<MapRect> m_big;
     std::vector<MapRect> m_all;
     MapRect m_extent;
@@ -177,8 +192,8 @@ MapRect PlaceNear(const TakenPlaces& taken, const MapRect& from, int direction)
 }
 
 struct Walk {
-    const DikuFile<Room>& rooms;
-    const std::unordered_map<int, int>& firstOf;
+    const std::vector<PlacedExit>& exits;
+    const std::vector<int>& exitStart;
     std::vector<PlacedRoom>& placed;
     std::vector<char>& done;
 
@@ -188,12 +203,11 @@ struct Walk {
         while (!queue.empty()) {
             const int s = queue.front();
             queue.pop_front();
-            for (const Exit& exit : rooms.Get(s)->exits) {
-                auto it = firstOf.find(exit.toRoom);
-                if (it == firstOf.end())
-                    continue;
-                const int d = it->second;
-                if (done[static_cast<std::size_t>(d)])
+            const int last = exitStart[static_cast<std::size_t>(s) + 1];
+            for (int k = exitStart[static_cast<std::size_t>(s)]; k < last; ++k) {
+                const PlacedExit& exit = exits[static_cast<std::size_t>(k)];
+                const int d = exit.to;
+                if (d < 0 || done[static_cast<std::size_t>(d)])
                     continue;
                 PlacedRoom& to = placed[static_cast<std::size_t>(d)];
                 const PlacedRoom& source = placed[static_cast<std::size_t>(s)];
@@ -223,9 +237,11 @@ void RoomLayout::Clear()
     m_exitStart.assign(1, 0);
     m_byRoom.clear();
     m_byVnum.clear();
+    m_vnumTable.clear();
     m_levels.clear();
     m_longExitRooms.clear();
     m_cells.clear();
+    m_cellEntries.clear();
     m_bigRooms.clear();
     m_overlapCount = 0;
     m_bounds = MapRect{};
@@ -240,27 +256,24 @@ void RoomLayout::Build(const DikuFile<Room>& rooms, bool ignoreStored)
     const int count = rooms.Count();
     m_rooms.resize(static_cast<std::size_t>(count));
     std::vector<char> done(static_cast<std::size_t>(count), 0);
-    m_byVnum.reserve(static_cast<std::size_t>(count));
     m_byRoom.reserve(static_cast<std::size_t>(count));
+    CollectRooms(rooms, ignoreStored);
+    IndexVnums();
+    for (PlacedExit& e : m_exits)
+        e.to = LookupVnum(e.toVnum);
 
-    TakenPlaces taken;
+    TakenPlaces taken(static_cast<std::size_t>(count));
     std::deque<int> queue;
     for (int i = 0; i < count; ++i) {
-        Room* room = rooms.Get(i);
         PlacedRoom& p = m_rooms[static_cast<std::size_t>(i)];
-        p.room = room;
-        m_byVnum.try_emplace(room->GetVnum(), i);
-        m_byRoom.emplace(room, i);
-        if (!ignoreStored && room->IsPlaced()) {
-            p.rect = RoomRect(*room);
-            p.level = room->level;
-            p.stored = true;
+        if (p.stored) {
             done[static_cast<std::size_t>(i)] = 1;
             taken.Add(p.rect);
             queue.push_back(i);
         }
     }
-    Walk walk{rooms, m_byVnum, m_rooms, done};
+    std::sort(m_byRoom.begin(), m_byRoom.end());
+    Walk walk{m_exits, m_exitStart, m_rooms, done};
     walk.Run(queue, taken, nullptr);
 
     std::vector<Group> groups;
@@ -313,15 +326,87 @@ void RoomLayout::Build(const DikuFile<Room>& rooms, bool ignoreStored)
     }
 
     Index();
-    PlaceExits(rooms);
+    PlaceExits();
+}
+
+void RoomLayout::IndexVnums()
+{
+    int low = 0, high = 0;
+    for (std::size_t i = 0; i < m_rooms.size(); ++i) {
+        const int v = m_rooms[i].vnum;
+        low = i == 0 ? v : std::min(low, v);
+        high = i == 0 ? v : std::max(high, v);
+    }
+    const long long span = static_cast<long long>(high) - low + 1;
+    if (!m_rooms.empty() && span <= 4 * static_cast<long long>(m_rooms.size()) + 1024) {
+        m_vnumBase = low;
+        m_vnumTable.assign(static_cast<std::size_t>(span), -1);
+        for (int i = Count() - 1; i >= 0; --i)  // the first in file order wins
+            m_vnumTable[static_cast<std::size_t>(m_rooms[static_cast<std::size_t>(i)].vnum - low)] = i;
+        return;
+    }
+    m_byVnum.reserve(m_rooms.size());
+    for (int i = 0; i < Count(); ++i)
+        m_byVnum.try_emplace(m_rooms[static_cast<std::size_t>(i)].vnum, i);
+}
+
+int RoomLayout::LookupVnum(int vnum) const
+{
+    if (!m_vnumTable.empty()) {
+        const long long at = static_cast<long long>(vnum) - m_vnumBase;
+        return at >= 0 && at < static_cast<long long>(m_vnumTable.size()) ? m_vnumTable[static_cast<std::size_t>(at)]
+                                                                           : -1;
+    }
+    auto it = m_byVnum.find(vnum);
+    return it == m_byVnum.end() ? -1 : it->second;
+}
+
+// One pass over the records, which lie scattered in memory, copying what placing and drawing
+// need into flat lists; the exits' destinations are looked up once the numbers are indexed.
+void RoomLayout::CollectRooms(const DikuFile<Room>& rooms, bool ignoreStored)
+{
+    m_exitStart.assign(static_cast<std::size_t>(Count()) + 1, 0);
+    for (int i = 0; i < Count(); ++i) {
+        Room* room = rooms.Get(i);
+        PlacedRoom& p = m_rooms[static_cast<std::size_t>(i)];
+        p.room = room;
+        p.vnum = room->GetVnum();
+        p.teleRoom = room->teleRoom;
+        m_byRoom.emplace_back(room, i);
+        if (!ignoreStored && room->IsPlaced()) {
+            p.rect = RoomRect(*room);
+            p.level = room->level;
+            p.stored = true;
+        }
+        m_exitStart[static_cast<std::size_t>(i)] = static_cast<int>(m_exits.size());
+        int k = 0;
+        for (const Exit& exit : room->exits) {
+            PlacedExit e;
+            e.from = i;
+            e.exitIndex = k++;
+            e.direction = exit.direction;
+            e.toVnum = exit.toRoom;
+            e.door = (exit.flags.Value() & ExitFlagDoor) != 0;
+            e.locked = (exit.flags.Value() & ExitFlagLocked) != 0;
+            m_exits.push_back(e);
+        }
+    }
+    m_exitStart[static_cast<std::size_t>(Count())] = static_cast<int>(m_exits.size());
 }
 
 void RoomLayout::Index()
 {
+    m_cells.reserve(static_cast<std::size_t>(Count()) * 2);
+    m_cellEntries.reserve(static_cast<std::size_t>(Count()) * 2);
     bool any = false;
     for (int i = 0; i < Count(); ++i) {
         const PlacedRoom& p = m_rooms[static_cast<std::size_t>(i)];
-        if (!ForCells(p.rect, CellSize, [&](std::uint64_t key) { m_cells[key].push_back(i); }))
+        const bool small = ForCells(p.rect, CellSize, [&](std::uint64_t key) {
+            auto [it, fresh] = m_cells.try_emplace(key, -1);
+            m_cellEntries.push_back({i, it->second});
+            it->second = static_cast<int>(m_cellEntries.size()) - 1;
+        });
+        if (!small)
             m_bigRooms.push_back(i);
         if (any)
             m_bounds.Unite(p.rect);
@@ -350,65 +435,59 @@ void RoomLayout::Index()
     }
 }
 
-void RoomLayout::PlaceExits(const DikuFile<Room>& rooms)
+void RoomLayout::PlaceExits()
 {
-    m_exitStart.assign(static_cast<std::size_t>(Count()) + 1, 0);
     for (int i = 0; i < Count(); ++i) {
         const PlacedRoom& p = m_rooms[static_cast<std::size_t>(i)];
-        const Room& room = *rooms.Get(i);
-        m_exitStart[static_cast<std::size_t>(i)] = static_cast<int>(m_exits.size());
         bool longExit = false;
-        int k = 0;
-        for (const Exit& exit : room.exits) {
-            PlacedExit e;
-            e.from = i;
-            e.exitIndex = k++;
-            e.direction = exit.direction;
-            e.toVnum = exit.toRoom;
-            e.to = IndexOfVnum(exit.toRoom);
-            e.door = (exit.flags.Value() & ExitFlagDoor) != 0;
-            e.locked = (exit.flags.Value() & ExitFlagLocked) != 0;
-            e.start = ExitAnchor(p.rect, exit.direction);
+        const auto [first, last] = ExitRange(i);
+        for (int k = first; k < last; ++k) {
+            PlacedExit& e = m_exits[static_cast<std::size_t>(k)];
+            e.start = ExitAnchor(p.rect, e.direction);
             if (e.to >= 0) {
                 const PlacedRoom& d = m_rooms[static_cast<std::size_t>(e.to)];
-                e.end = ExitLineEnd(p.rect, exit.direction, &d.rect);
-                const int back = room.GetVnum();
-                e.oneWay = std::none_of(d.room->exits.begin(), d.room->exits.end(),
-                                        [back](const Exit& x) { return x.toRoom == back; });
+                e.end = ExitLineEnd(p.rect, e.direction, &d.rect);
+                const auto [dFirst, dLast] = ExitRange(e.to);
+                e.oneWay = std::none_of(m_exits.begin() + dFirst, m_exits.begin() + dLast,
+                                        [back = p.vnum](const PlacedExit& x) { return x.toVnum == back; });
             } else {
-                e.end = StubEnd(e.start, exit.direction);
+                e.end = StubEnd(e.start, e.direction);
             }
             if (std::abs(e.end.x - e.start.x) > ExitReach || std::abs(e.end.y - e.start.y) > ExitReach)
                 longExit = true;
-            m_exits.push_back(e);
         }
-        if (longExit || (room.teleRoom != 0 && IndexOfVnum(room.teleRoom) >= 0))
+        if (p.teleRoom != 0) {
+            const int t = LookupVnum(p.teleRoom);
+            const MapPoint a = TeleportPoint(p.rect);
+            const MapPoint b = TeleportLineEnd(p.rect, t >= 0 ? &m_rooms[static_cast<std::size_t>(t)].rect : nullptr);
+            longExit = longExit || std::abs(b.x - a.x) > ExitReach || std::abs(b.y - a.y) > ExitReach;
+        }
+        if (longExit)
             m_longExitRooms.push_back(i);
     }
-    m_exitStart[static_cast<std::size_t>(Count())] = static_cast<int>(m_exits.size());
 }
 
 int RoomLayout::IndexOf(const Room* room) const
 {
-    auto it = m_byRoom.find(room);
-    return it == m_byRoom.end() ? -1 : it->second;
+    auto it = std::lower_bound(m_byRoom.begin(), m_byRoom.end(), std::make_pair(room, -1));
+    return it == m_byRoom.end() || it->first != room || !m_rooms[static_cast<std::size_t>(it->second)].room
+               ? -1
+               : it->second;
 }
 
 int RoomLayout::IndexOfVnum(int vnum) const
 {
-    auto it = m_byVnum.find(vnum);
-    if (it == m_byVnum.end() || !m_rooms[static_cast<std::size_t>(it->second)].room)
-        return -1;
-    return it->second;
+    const int i = LookupVnum(vnum);
+    return i < 0 || !m_rooms[static_cast<std::size_t>(i)].room ? -1 : i;
 }
 
 void RoomLayout::Forget(const Room* room)
 {
-    auto it = m_byRoom.find(room);
-    if (it == m_byRoom.end())
+    auto it = std::lower_bound(m_byRoom.begin(), m_byRoom.end(), std::make_pair(room, -1));
+    if (it == m_byRoom.end() || it->first != room)
         return;
+    // Kept in the sorted list, so that many removals in a row cost no shifting.
     m_rooms[static_cast<std::size_t>(it->second)].room = nullptr;
-    m_byRoom.erase(it);
 }
 
 MapRect RoomLayout::Bounds(int level) const
@@ -449,11 +528,10 @@ void RoomLayout::Query(const MapRect& area, int level, std::vector<int>& out) co
         area, CellSize,
         [&](std::uint64_t key) {
             auto it = m_cells.find(key);
-            if (it == m_cells.end())
-                return;
-            for (int i : it->second)
-                if (keep(i))
-                    out.push_back(i);
+            for (int e = it == m_cells.end() ? -1 : it->second; e >= 0;
+                 e = m_cellEntries[static_cast<std::size_t>(e)].next)
+                if (keep(m_cellEntries[static_cast<std::size_t>(e)].room))
+                    out.push_back(m_cellEntries[static_cast<std::size_t>(e)].room);
         },
         (cellsAcross + 1) * (cellsDown + 1));
     for (int i : m_bigRooms)

@@ -58,6 +58,8 @@ constexpr unsigned ExitFlagLocked = 0x4;
 
 struct PlacedRoom {
     Room* room = nullptr;  // none once the room has left its file
+    int vnum = 0;
+    int teleRoom = 0;
     MapRect rect;
     int level = 0;
     bool stored = false;    // the room's own position (from the file or the builder), not an automatic one
@@ -125,13 +127,21 @@ public:
     static bool OnLevel(const PlacedRoom& r, int level) { return level == AllLevels || r.level == level; }
 
 private:
+    void IndexVnums();
+    void CollectRooms(const DikuFile<Room>& rooms, bool ignoreStored);
     void Index();
-    void PlaceExits(const DikuFile<Room>& rooms);
+    void PlaceExits();
+    int LookupVnum(int vnum) const;
 
     std::vector<PlacedRoom> m_rooms;
     std::vector<PlacedExit> m_exits;
     std::vector<int> m_exitStart;
-    std::unordered_map<const Room*, int> m_byRoom;
+    // Rooms by address, sorted, for the window's look-ups of a record it was handed.
+    std::vector<std::pair<const Room*, int>> m_byRoom;
+    // The first room of each number: a plain table when the numbers lie close together, as
+    // they nearly always do, else a hash.
+    int m_vnumBase = 0;
+    std::vector<int> m_vnumTable;
     std::unordered_map<int, int> m_byVnum;
     std::vector<int> m_levels;
     std::vector<int> m_longExitRooms;
@@ -140,7 +150,12 @@ private:
 
     // Rooms by the cells of a coarse grid their rectangles meet; very large rooms stay in a list.
     static constexpr int CellSize = 256;
-    std::unordered_map<std::uint64_t, std::vector<int>> m_cells;
+    struct CellEntry {
+        int room;
+        int next;
+    };
+    std::unordered_map<std::uint64_t, int> m_cells;  // the first entry of each cell
+    std::vector<CellEntry> m_cellEntries;
     std::vector<int> m_bigRooms;
 };
 

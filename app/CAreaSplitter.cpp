@@ -20,11 +20,13 @@ CAreaSplitter::CAreaSplitter(Document* doc, QWidget* parent) : QSplitter(Qt::Hor
     setSizes({150, 480});
     resize(630, 400);
 
-    // A room chosen in the tree is shown on the map; the simulator's room is marked there.
+    // A room the builder chooses in the tree is shown on the map (the tree's own moves, as when
+    // a room is deleted from the map, are not followed); the simulator's room is marked there.
     if (CMapView* map = m_pages->Map()) {
+        CAreaView* tree = m_tree;
         connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, map,
-                [map](const QModelIndex& current) {
-                    if (AreaTreeModel::BranchOf(current) == AreaTreeModel::RoomsBranch)
+                [map, tree](const QModelIndex& current) {
+                    if (tree->hasFocus() && AreaTreeModel::BranchOf(current) == AreaTreeModel::RoomsBranch)
                         map->ShowRecord(AreaTreeModel::RecordOf(current));
                 });
         if (auto* sim = qobject_cast<CSimView*>(m_pages->Page(QStringLiteral("Simulator")))) {

@@ -33,7 +33,7 @@ CWorldSplitter::CWorldSplitter(CRoomsDoc* doc, QWidget* parent)
             [this](const QModelIndex& current) {
                 const int row = current.row();
                 Diku::DikuFile<Diku::Room>* file = m_map->Rooms();
-                if (file && row >= 0 && row < file->Count())
+                if (m_rooms->hasFocus() && file && row >= 0 && row < file->Count())
                     m_map->ShowRecord(file->Get(row));
             });
     CSimulator* console = m_sim->Console();
