@@ -8,7 +8,6 @@ namespace Quorvane {
 class CRoomsDoc;
 class CRoomsView;
 class CSimView;
-class CMapView;
 
 class CWorldSplitter : public QSplitter {
     Q_OBJECT
@@ -17,12 +16,10 @@ public:
 
     CRoomsView* RoomsView() const { return m_rooms; }
     CSimView* SimView() const { return m_sim; }
-    CMapView* Map() const { return m_map; }
 
 private:
     CRoomsView* m_rooms;
     CSimView* m_sim;
-    CMapView* m_map;
 };
 
 } // namespace Quorvane

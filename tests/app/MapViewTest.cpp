@@ -12,6 +12,10 @@
 #include "Diku/Mobile.h"
 
 #include "CAreaDoc.h"
+#include "CAreaSplitter.h"
+#include "CAreaView.h"
+#include "CMultiView.h"
+#include "CSimView.h"
 #include "CMapView.h"
 #include "Commands.h"
 #include "map/MapPainter.h"
@@ -481,6 +485,35 @@ private slots:
         room.exits.push_back(door);
         QCOMPARE(CMapView::RoomTip(room),
                  QString("7 - Gatehouse\nSector: City\nFlags: DARK INDOORS\nExits: north to 8 (locked door)"));
+    }
+    void theTreesRoomAndTheSimulatorsRoomAreShownOnTheMap()
+    {
+        CAreaDoc doc;
+        Room* home = AddRoom(doc.Area(), 1);
+        Room* far = AddRoom(doc.Area(), 2);
+        home->SetLayout(1, 0, 50, 0, 50);
+        far->SetLayout(1, 6000, 6050, 6000, 6050);
+        CAreaSplitter frame(&doc);
+        for (DocumentView* v : std::vector<DocumentView*>(doc.Views()))
+            v->OnInitialUpdate();
+        frame.resize(900, 600);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        frame.Pages()->SelectPage("Map");
+        CMapView* map = frame.Pages()->Map();
+        CAreaView* tree = frame.Tree();
+        tree->setFocus();
+        QTRY_VERIFY(tree->hasFocus());
+        const QModelIndex rooms = tree->TreeModel()->BranchIndex(AreaTreeModel::RoomsBranch);
+        tree->setCurrentIndex(tree->TreeModel()->index(1, 0, rooms));
+        QCOMPARE(map->Selected(), far);
+        QVERIFY(map->VisibleMap().Contains(6025, 6025));
+
+        auto* sim = qobject_cast<CSimView*>(frame.Pages()->Page("Simulator"));
+        QVERIFY(sim);
+        sim->Console()->Execute("goto 1");
+        QCOMPARE(map->Here(), home);
+        QVERIFY(map->VisibleMap().Contains(25, 25));
     }
 };
 

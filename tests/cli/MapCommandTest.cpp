@@ -117,3 +117,18 @@ TEST(MapCommand, RefusesWhatItCannotDo)
         EXPECT_THAT(run.err, HasSubstr(c.message));
     }
 }
+
+// Old world files carry Latin-1 names; JSON must stay valid UTF-8 whatever the bytes.
+TEST(MapCommand, JsonNamesAreValidWhateverTheirBytes)
+{
+    const fs::path dir = TempDir();
+    const fs::path area = dir / "names.are";
+    {
+        std::ofstream out(area, std::ios::binary);
+        out << "#ROOMS\n#1\nCaf\xe9 \xc3\xa9t\xc3\xa9 \\ end~\n~\n0 0 0\nS\n#LAYOUT\n~\n";
+    }
+    const CliRun run = Map({area.string(), "--json"});
+    ASSERT_EQ(run.rc, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("\"name\":\"Caf\\u00e9 \xc3\xa9t\xc3\xa9 \\\\ end\""));
+    fs::remove_all(dir);
+}
