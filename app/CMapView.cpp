@@ -352,13 +352,13 @@ void CMapView::EnsureVisible(const MapRect& r)
         CenterOnMap(QPoint(r.Center().x, r.Center().y));
 }
 
-// The map never opens on empty space: on the selected room, else on the first.
+// The map never opens on empty space: on the selected room, else the simulator's, else the first.
 void CMapView::CentreAtStart()
 {
     if (!isVisible() || viewport()->width() <= 0 || viewport()->height() <= 0 || m_layout.Count() == 0)
         return;
     m_centred = true;
-    const Room* room = m_selected ? m_selected : m_layout.Rooms().front().room;
+    const Room* room = m_selected ? m_selected : m_here ? m_here : m_layout.Rooms().front().room;
     if (room)
         CenterOnMap(QPoint(PlaceOf(room).Center().x, PlaceOf(room).Center().y));
 }
@@ -418,7 +418,10 @@ void CMapView::SetHere(Room* room)
         const Diku::PlacedRoom* p = m_layout.Find(room);
         if (m_level != Diku::AllLevels && p->level != m_level)
             SetLevel(p->level);
-        EnsureVisible(p->rect);
+        if (isVisible() && !viewport()->size().isEmpty())
+            EnsureVisible(p->rect);
+        else
+            m_centred = false;  // centred on it when the page is shown
     }
     viewport()->update();
 }
