@@ -14,6 +14,55 @@ void MapRect::Unite(const MapRect& r)
     right = std::max(right, r.right);
 }
 
+void CellTable::Reserve(std::size_t n)
+{
+    std::size_t size = 16;
+    while (size < n * 2)
+        size *= 2;
+    if (size <= m_slots.size())
+        return;
+    std::vector<Slot> old = std::move(m_slots);
+    m_slots.assign(size, Slot{0, -1, false});
+    m_used = 0;
+    for (const Slot& slot : old)
+        if (slot.used)
+            At(slot.key) = slot.value;
+}
+
+void CellTable::Grow()
+{
+    Reserve(std::max<std::size_t>(16, m_slots.size()));
+}
+
+int CellTable::Find(std::uint64_t key) const
+{
+    if (m_slots.empty())
+        return -1;
+    for (std::size_t i = Home(key);; i = (i + 1) & (m_slots.size() - 1)) {
+        const Slot& slot = m_slots[i];
+        if (!slot.used)
+            return -1;
+        if (slot.key == key)
+            return slot.value;
+    }
+}
+
+int& CellTable::At(std::uint64_t key)
+{
+    if ((m_used + 1) * 2 > m_slots.size())
+        Grow();
+    for (std::size_t i = Home(key);; i = (i + 1) & (m_slots.size() - 1)) {
+        Slot& slot = m_slots[i];
+        if (!slot.used) {
+            slot = Slot{key, -1, true};
+            ++m_used;
+            return slot.value;
+        }
+        if (slot.key == key)
+            return slot.value;
+    }
+}
+
 MapRect RoomRect(const Room& room)
 {
     return MapRect{room.top, room.left, room.bottom, room.right};
@@ -83,7 +132,7 @@ class TakenPlaces {
 public:
     explicit TakenPlaces(std::size_t expected = 0)
     {
-        m_head.reserve(expected * 2);
+        m_head.Reserve(expected);
         m_entries.reserve(expected * 2);
     }
 
@@ -94,8 +143,7 @@ public:
         const bool small = ForCells(g, RoomSpacing, [&](std::uint64_t key) {
             if (!free)
                 return;
-            auto it = m_head.find(key);
-            for (int e = it == m_head.end() ? -1 : it->second; e >= 0; e = m_entries[static_cast<std::size_t>(e)].next)
+            for (int e = m_head.Find(key); e >= 0; e = m_entries[static_cast<std::size_t>(e)].next)
                 if (m_entries[static_cast<std::size_t>(e)].rect.Intersects(g)) {
                     free = false;
                     return;
@@ -112,9 +160,9 @@ public:
     void Add(const MapRect& r)
     {
         const bool small = ForCells(r, RoomSpacing, [&](std::uint64_t key) {
-            auto [it, fresh] = m_head.try_emplace(key, -1);
-            m_entries.push_back({r, it->second});
-            it->second = static_cast<int>(m_entries.size()) - 1;
+            int& head = m_head.At(key);
+            m_entries.push_back({r, head});
+            head = static_cast<int>(m_entries.size()) - 1;
         });
         if (!small)
             m_big.push_back(r);
@@ -140,7 +188,7 @@ private:
         MapRect rect;
         int next;
     };
-    std::unordered_map<std::uint64_t, int> m_head;
+    CellTable m_head;
     std::vector<Entry> m_entries;
     std::vector<MapRect> m_big;
     std::vector<MapRect> m_all;
@@ -240,7 +288,7 @@ void RoomLayout::Clear()
     m_vnumTable.clear();
     m_levels.clear();
     m_longExitRooms.clear();
-    m_cells.clear();
+    m_cells.Clear();
     m_cellEntries.clear();
     m_bigRooms.clear();
     m_overlapCount = 0;
@@ -396,15 +444,15 @@ void RoomLayout::CollectRooms(const DikuFile<Room>& rooms, bool ignoreStored)
 
 void RoomLayout::Index()
 {
-    m_cells.reserve(static_cast<std::size_t>(Count()) * 2);
+    m_cells.Reserve(static_cast<std::size_t>(Count()));
     m_cellEntries.reserve(static_cast<std::size_t>(Count()) * 2);
     bool any = false;
     for (int i = 0; i < Count(); ++i) {
         const PlacedRoom& p = m_rooms[static_cast<std::size_t>(i)];
         const bool small = ForCells(p.rect, CellSize, [&](std::uint64_t key) {
-            auto [it, fresh] = m_cells.try_emplace(key, -1);
-            m_cellEntries.push_back({i, it->second});
-            it->second = static_cast<int>(m_cellEntries.size()) - 1;
+            int& head = m_cells.At(key);
+            m_cellEntries.push_back({i, head});
+            head = static_cast<int>(m_cellEntries.size()) - 1;
         });
         if (!small)
             m_bigRooms.push_back(i);
@@ -518,7 +566,7 @@ void RoomLayout::Query(const MapRect& area, int level, std::vector<int>& out) co
     const long long cellsAcross = (static_cast<long long>(area.right) - area.left) / CellSize + 1;
     const long long cellsDown = (static_cast<long long>(area.bottom) - area.top) / CellSize + 1;
     // An area wider than the rooms' cells are many is faster read room by room.
-    if (cellsAcross * cellsDown > static_cast<long long>(m_cells.size())) {
+    if (cellsAcross * cellsDown > static_cast<long long>(m_cells.Size())) {
         for (int i = 0; i < Count(); ++i)
             if (keep(i))
                 out.push_back(i);
@@ -527,8 +575,7 @@ void RoomLayout::Query(const MapRect& area, int level, std::vector<int>& out) co
     ForCells(
         area, CellSize,
         [&](std::uint64_t key) {
-            auto it = m_cells.find(key);
-            for (int e = it == m_cells.end() ? -1 : it->second; e >= 0;
+            for (int e = m_cells.Find(key); e >= 0;
                  e = m_cellEntries[static_cast<std::size_t>(e)].next)
                 if (keep(m_cellEntries[static_cast<std::size_t>(e)].room))
                     out.push_back(m_cellEntries[static_cast<std::size_t>(e)].room);

@@ -17,6 +17,41 @@
 
 namespace Diku {
 
+// Grid cells to the first entry of each: open addressing in one array, so that looking a cell up
+// costs one cache line even when a large area's cells number in the hundreds of thousands.
+class CellTable {
+public:
+    void Clear()
+    {
+        m_slots.clear();
+        m_used = 0;
+    }
+    void Reserve(std::size_t n);
+    // The cell's value, or -1.
+    int Find(std::uint64_t key) const;
+    // The cell's value, inserted as -1 when new.
+    int& At(std::uint64_t key);
+    std::size_t Size() const { return m_used; }
+
+private:
+    struct Slot {
+        std::uint64_t key;
+        int value;
+        bool used;
+    };
+    std::size_t Home(std::uint64_t key) const
+    {
+        key ^= key >> 33;
+        key *= 0xff51afd7ed558ccdULL;
+        key ^= key >> 33;
+        return static_cast<std::size_t>(key) & (m_slots.size() - 1);
+    }
+    void Grow();
+
+    std::vector<Slot> m_slots;
+    std::size_t m_used = 0;
+};
+
 struct MapPoint {
     int x = 0;
     int y = 0;
@@ -154,7 +189,7 @@ private:
         int room;
         int next;
     };
-    std::unordered_map<std::uint64_t, int> m_cells;  // the first entry of each cell
+    CellTable m_cells;  // the first entry of each cell
     std::vector<CellEntry> m_cellEntries;
     std::vector<int> m_bigRooms;
 };
