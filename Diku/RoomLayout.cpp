@@ -1,8 +1,8 @@
 #include "Diku/RoomLayout.h"
 
 #include <algorithm>
-#include <unordered_set>
-#include <vector>
+#include <cmath>
+#include <deque>
 
 namespace Diku {
 
@@ -14,138 +14,585 @@ void MapRect::Unite(const MapRect& r)
     right = std::max(right, r.right);
 }
 
+void CellTable::Reserve(std::size_t n)
+{
+    std::size_t size = 16;
+    while (size < n * 2)
+        size *= 2;
+    if (size <= m_slots.size())
+        return;
+    std::vector<Slot> old = std::move(m_slots);
+    m_slots.assign(size, Slot{0, -1, false});
+    m_used = 0;
+    for (const Slot& slot : old)
+        if (slot.used)
+            At(slot.key) = slot.value;
+}
+
+void CellTable::Grow()
+{
+    Reserve(std::max<std::size_t>(16, m_slots.size()));
+}
+
+int CellTable::Find(std::uint64_t key) const
+{
+    if (m_slots.empty())
+        return -1;
+    for (std::size_t i = Home(key);; i = (i + 1) & (m_slots.size() - 1)) {
+        const Slot& slot = m_slots[i];
+        if (!slot.used)
+            return -1;
+        if (slot.key == key)
+            return slot.value;
+    }
+}
+
+int& CellTable::At(std::uint64_t key)
+{
+    if ((m_used + 1) * 2 > m_slots.size())
+        Grow();
+    for (std::size_t i = Home(key);; i = (i + 1) & (m_slots.size() - 1)) {
+        Slot& slot = m_slots[i];
+        if (!slot.used) {
+            slot = Slot{key, -1, true};
+            ++m_used;
+            return slot.value;
+        }
+        if (slot.key == key)
+            return slot.value;
+    }
+}
+
 MapRect RoomRect(const Room& room)
 {
     return MapRect{room.top, room.left, room.bottom, room.right};
 }
 
-void RoomIndex::Build(const DikuFile<Room>& rooms)
-{
-    byVnum.clear();
-    byVnum.reserve(static_cast<std::size_t>(rooms.Count()));
-    for (int i = 0; i < rooms.Count(); ++i) {
-        Room* room = rooms.Get(i);
-        byVnum.try_emplace(room->GetVnum(), room);  // the first in file order wins
-    }
-}
-
 namespace {
 
-struct Slot {
-    int level;
-    MapRect rect;
+// Free space kept around an automatically placed room, and between groups of rooms.
+constexpr int PlacementGap = 10;
+constexpr int GroupGap = RoomSpacing - RoomSize;
+// How far along its exit's direction a room may be pushed before the places around are tried.
+constexpr int MaxSteps = 8;
+constexpr int MaxRing = 3;
+// A rectangle meeting more grid cells than this is kept in a list instead.
+constexpr long long MaxCellsPerRoom = 64;
+
+struct Step {
+    int dx = 0;
+    int dy = 0;
+    int dl = 0;
 };
 
-// The rectangle and level a room reached through an exit gets from the room it is reached from.
-void Shifted(int direction, MapRect& r, int& level)
+Step StepOf(int direction)
 {
-    int dx = 0, dy = 0;
     switch (direction) {
-    case 0: dy = -RoomSpacing; break;
-    case 1: dx = RoomSpacing; break;
-    case 2: dy = RoomSpacing; break;
-    case 3: dx = -RoomSpacing; break;
-    case 4: dy = -RoomSpacing / 2; dx = RoomSpacing / 2; ++level; break;
-    case 5: dy = RoomSpacing / 2; dx = -RoomSpacing / 2; --level; break;
-    default: break;
+    case 0: return {0, -RoomSpacing, 0};
+    case 1: return {RoomSpacing, 0, 0};
+    case 2: return {0, RoomSpacing, 0};
+    case 3: return {-RoomSpacing, 0, 0};
+    case 4: return {RoomSpacing / 2, -RoomSpacing / 2, 1};
+    case 5: return {-RoomSpacing / 2, RoomSpacing / 2, -1};
+    default: return {};
     }
-    r.top += dy;
-    r.bottom += dy;
-    r.left += dx;
-    r.right += dx;
 }
 
-} // namespace
-
-// The placement works on a compact copy of every room's level and rectangle and writes back
-// only the final values: a new room is announced once, not once when placed and again when
-// shifted, and the walk through exits stays within one small array.
-LayoutResult LayoutRooms(DikuFile<Room>& rooms)
+int FloorDiv(long long v, int d)
 {
-    const int count = rooms.Count();
-    std::vector<Slot> slots(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const Room& r = *rooms.Get(i);
-        slots[static_cast<std::size_t>(i)] = Slot{r.level, RoomRect(r)};
+    long long q = v / d;
+    if (v % d != 0 && v < 0)
+        --q;
+    return static_cast<int>(q);
+}
+
+std::uint64_t CellKey(int cx, int cy)
+{
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cx)) << 32) | static_cast<std::uint32_t>(cy);
+}
+
+// Calls f for every cell of the grid the rectangle meets; false, without calling it, when those
+// are more than `limit`.
+template <class F>
+bool ForCells(const MapRect& r, int size, F f, long long limit = MaxCellsPerRoom)
+{
+    const int x0 = FloorDiv(r.left, size), x1 = FloorDiv(r.right, size);
+    const int y0 = FloorDiv(r.top, size), y1 = FloorDiv(r.bottom, size);
+    if ((static_cast<long long>(x1) - x0 + 1) * (static_cast<long long>(y1) - y0 + 1) > limit)
+        return false;
+    for (int cx = x0; cx <= x1; ++cx)
+        for (int cy = y0; cy <= y1; ++cy)
+            f(CellKey(cx, cy));
+    return true;
+}
+
+// The places already taken while rooms are being placed, by the cells of a grid, over every level
+// at once: a room of another level on the same spot would hide it when all levels are shown.
+class TakenPlaces {
+public:
+    explicit TakenPlaces(std::size_t expected = 0)
+    {
+        m_head.Reserve(expected);
+        m_entries.reserve(expected * 2);
     }
 
-    // The first room of each virtual number, by position; built when the first unplaced room
-    // needs it, so a laid-out area is passed over in one sweep.
-    std::unordered_map<int, int> firstOf;
-    bool indexed = false;
-    auto find = [&firstOf](int vnum) {
-        auto it = firstOf.find(vnum);
-        return it == firstOf.end() ? -1 : it->second;
+    bool Free(const MapRect& r) const
+    {
+        const MapRect g = r.Grown(PlacementGap);
+        bool free = true;
+        const bool small = ForCells(g, RoomSpacing, [&](std::uint64_t key) {
+            if (!free)
+                return;
+            for (int e = m_head.Find(key); e >= 0; e = m_entries[static_cast<std::size_t>(e)].next)
+                if (m_entries[static_cast<std::size_t>(e)].rect.Intersects(g)) {
+                    free = false;
+                    return;
+                }
+        });
+        if (!small)
+            return FreeOfAll(g);
+        for (const MapRect& t : m_big)
+            if (t.Intersects(g))
+                return false;
+        return free;
+    }
+
+    void Add(const MapRect& r)
+    {
+        const bool small = ForCells(r, RoomSpacing, [&](std::uint64_t key) {
+            int& head = m_head.At(key);
+            m_entries.push_back({r, head});
+            head = static_cast<int>(m_entries.size()) - 1;
+        });
+        if (!small)
+            m_big.push_back(r);
+        if (m_any)
+            m_extent.Unite(r);
+        else
+            m_extent = r;
+        m_any = true;
+        m_all.push_back(r);
+    }
+
+    bool Any() const { return m_any; }
+    const MapRect& Extent() const { return m_extent; }
+
+private:
+    bool FreeOfAll(const MapRect& g) const
+    {
+        return std::none_of(m_all.begin(), m_all.end(), [&](const MapRect& t) { return t.Intersects(g); });
+    }
+
+    // Each cell's rectangles as a list threaded through one array: no allocation per cell.
+    struct Entry {
+        MapRect rect;
+        int next;
     };
+    CellTable m_head;
+    std::vector<Entry> m_entries;
+    std::vector<MapRect> m_big;
+    std::vector<MapRect> m_all;
+    MapRect m_extent;
+    bool m_any = false;
+};
 
-    MapRect box;
-    std::vector<int> stack;
-    // A room given an all-zero rectangle still counts as not placed and may be reached again;
-    // following it only once keeps a loop of such rooms from running for ever.
-    std::unordered_set<int> followedUnplaced;
+MapRect Box(int top, int left)
+{
+    return MapRect{top, left, top + RoomSize, left + RoomSize};
+}
 
-    for (int i = 0; i < count; ++i) {
-        Slot& r = slots[static_cast<std::size_t>(i)];
-        if (r.rect.IsZero()) {
-            if (!indexed) {
-                firstOf.reserve(static_cast<std::size_t>(count));
-                for (int k = 0; k < count; ++k)
-                    firstOf.try_emplace(rooms.Get(k)->GetVnum(), k);
-                indexed = true;
-            }
-            r.level = 1;
-            r.rect = MapRect{box.bottom, box.left, box.bottom + RoomSize, box.left + RoomSize};
-            stack.push_back(rooms.Get(i)->GetVnum());
-            while (!stack.empty()) {
-                const int s = find(stack.back());
-                stack.pop_back();
-                if (s < 0)
+// The nearest free place for a room reached from `from` through an exit of `direction`: along the
+// exit's direction first, then the grid places around the first of them, closest first; failing
+// all, below everything placed so far, which is always free.
+MapRect PlaceNear(const TakenPlaces& taken, const MapRect& from, int direction)
+{
+    const Step step = StepOf(direction);
+    const MapRect origin = Box(from.top, from.left);
+    if (step.dx != 0 || step.dy != 0) {
+        for (int k = 1; k <= MaxSteps; ++k) {
+            const MapRect candidate = origin.Translated(k * step.dx, k * step.dy);
+            if (taken.Free(candidate))
+                return candidate;
+        }
+    }
+    const MapRect preferred = origin.Translated(step.dx, step.dy);
+    for (int ring = 1; ring <= MaxRing; ++ring) {
+        long long best = -1;
+        MapRect found;
+        for (int i = -ring; i <= ring; ++i) {
+            for (int j = -ring; j <= ring; ++j) {
+                if (std::max(std::abs(i), std::abs(j)) != ring)
                     continue;
-                for (const Exit& exit : rooms.Get(s)->exits) {
-                    const int d = find(exit.toRoom);
-                    if (d < 0 || !slots[static_cast<std::size_t>(d)].rect.IsZero())
-                        continue;
-                    Slot placed = slots[static_cast<std::size_t>(s)];
-                    Shifted(exit.direction, placed.rect, placed.level);
-                    slots[static_cast<std::size_t>(d)] = placed;
-                    if (box.IsZero())
-                        box = placed.rect;
-                    else
-                        box.Unite(placed.rect);
-                    if (!placed.rect.IsZero() || followedUnplaced.insert(d).second)
-                        stack.push_back(rooms.Get(d)->GetVnum());
+                const MapRect candidate = preferred.Translated(i * RoomSpacing, j * RoomSpacing);
+                // Closest to the preferred place; between equals, the one farther along the exit.
+                const long long distance = 4LL * (i * i + j * j) - (i * step.dx + j * step.dy) / RoomSpacing;
+                if ((best < 0 || distance < best) && taken.Free(candidate)) {
+                    best = distance;
+                    found = candidate;
                 }
             }
         }
-        if (box.IsZero())
-            box = r.rect;
-        else if (!r.rect.IsZero())
-            box.Unite(r.rect);
+        if (best >= 0)
+            return found;
+    }
+    const MapRect& e = taken.Extent();
+    return Box(e.bottom + GroupGap, e.left);
+}
+
+struct Walk {
+    const std::vector<PlacedExit>& exits;
+    const std::vector<int>& exitStart;
+    std::vector<PlacedRoom>& placed;
+    std::vector<char>& done;
+
+    // Places, breadth first, every room not yet placed that the queued rooms lead to.
+    void Run(std::deque<int>& queue, TakenPlaces& taken, std::vector<int>* reached)
+    {
+        while (!queue.empty()) {
+            const int s = queue.front();
+            queue.pop_front();
+            const int last = exitStart[static_cast<std::size_t>(s) + 1];
+            for (int k = exitStart[static_cast<std::size_t>(s)]; k < last; ++k) {
+                const PlacedExit& exit = exits[static_cast<std::size_t>(k)];
+                const int d = exit.to;
+                if (d < 0 || done[static_cast<std::size_t>(d)])
+                    continue;
+                PlacedRoom& to = placed[static_cast<std::size_t>(d)];
+                const PlacedRoom& source = placed[static_cast<std::size_t>(s)];
+                to.rect = PlaceNear(taken, source.rect, exit.direction);
+                to.level = source.level + StepOf(exit.direction).dl;
+                taken.Add(to.rect);
+                done[static_cast<std::size_t>(d)] = 1;
+                if (reached)
+                    reached->push_back(d);
+                queue.push_back(d);
+            }
+        }
+    }
+};
+
+struct Group {
+    std::vector<int> members;
+    MapRect extent;
+};
+
+} // namespace
+
+void RoomLayout::Clear()
+{
+    m_rooms.clear();
+    m_exits.clear();
+    m_exitStart.assign(1, 0);
+    m_byRoom.clear();
+    m_byVnum.clear();
+    m_vnumTable.clear();
+    m_levels.clear();
+    m_longExitRooms.clear();
+    m_cells.Clear();
+    m_cellEntries.clear();
+    m_bigRooms.clear();
+    m_overlapCount = 0;
+    m_bounds = MapRect{};
+}
+
+// Rooms with positions of their own stay where they are. Rooms reached from them are placed next
+// to them; the rest, group by group of rooms linked by exits, are laid out each on its own and
+// then set out in rows below everything else, so that no group lands on another.
+void RoomLayout::Build(const DikuFile<Room>& rooms, bool ignoreStored)
+{
+    Clear();
+    const int count = rooms.Count();
+    m_rooms.resize(static_cast<std::size_t>(count));
+    std::vector<char> done(static_cast<std::size_t>(count), 0);
+    m_byRoom.reserve(static_cast<std::size_t>(count));
+    CollectRooms(rooms, ignoreStored);
+    IndexVnums();
+    for (PlacedExit& e : m_exits)
+        e.to = LookupVnum(e.toVnum);
+
+    TakenPlaces taken(static_cast<std::size_t>(count));
+    std::deque<int> queue;
+    for (int i = 0; i < count; ++i) {
+        PlacedRoom& p = m_rooms[static_cast<std::size_t>(i)];
+        if (p.stored) {
+            done[static_cast<std::size_t>(i)] = 1;
+            taken.Add(p.rect);
+            queue.push_back(i);
+        }
+    }
+    std::sort(m_byRoom.begin(), m_byRoom.end());
+    Walk walk{m_exits, m_exitStart, m_rooms, done};
+    walk.Run(queue, taken, nullptr);
+
+    std::vector<Group> groups;
+    long long area = 0;
+    int widest = 0;
+    for (int i = 0; i < count; ++i) {
+        if (done[static_cast<std::size_t>(i)])
+            continue;
+        Group g;
+        TakenPlaces local;
+        PlacedRoom& root = m_rooms[static_cast<std::size_t>(i)];
+        root.rect = Box(0, 0);
+        root.level = 1;
+        done[static_cast<std::size_t>(i)] = 1;
+        local.Add(root.rect);
+        g.members.push_back(i);
+        queue.push_back(i);
+        walk.Run(queue, local, &g.members);
+        g.extent = local.Extent();
+        const long long w = static_cast<long long>(g.extent.right) - g.extent.left + GroupGap;
+        const long long h = static_cast<long long>(g.extent.bottom) - g.extent.top + GroupGap;
+        area += w * h;
+        widest = std::max(widest, static_cast<int>(w));
+        groups.push_back(std::move(g));
     }
 
-    LayoutResult result;
-    if (count > 0) {
-        const int dy = MapMargin - box.top;
-        const int dx = MapMargin - box.left;
-        for (int i = 0; i < count; ++i) {
-            const Slot& slot = slots[static_cast<std::size_t>(i)];
-            Room& room = *rooms.Get(i);
-            const MapRect to{slot.rect.top + dy, slot.rect.left + dx, slot.rect.bottom + dy, slot.rect.right + dx};
-            if (slot.level == room.level && to == RoomRect(room))
-                continue;
-            // Level and rectangle together make one notification.
-            UpdateScope scope(room);
-            room.SetLayout(slot.level, to.top, to.bottom, to.left, to.right);
+    // Rows about as wide as the picture is tall, and never narrower than the stored rooms.
+    const MapRect stored = taken.Any() ? taken.Extent() : MapRect{};
+    const int rowWidth = std::max({widest, taken.Any() ? stored.right - stored.left : 0,
+                                   static_cast<int>(std::sqrt(static_cast<double>(area)))});
+    const int x0 = stored.left;
+    int y = taken.Any() ? stored.bottom + GroupGap : 0;
+    int x = x0;
+    int rowHeight = 0;
+    for (const Group& g : groups) {
+        const int w = g.extent.right - g.extent.left;
+        const int h = g.extent.bottom - g.extent.top;
+        if (x > x0 && x + w > x0 + rowWidth) {
+            y += rowHeight + GroupGap;
+            x = x0;
+            rowHeight = 0;
         }
-        result.totalWidth = box.right - box.left + 2 * MapMargin;
-        result.totalHeight = box.bottom - box.top + 2 * MapMargin;
-        box.top += dy;
-        box.bottom += dy;
-        box.left += dx;
-        box.right += dx;
+        const int dx = x - g.extent.left, dy = y - g.extent.top;
+        for (int m : g.members) {
+            MapRect& r = m_rooms[static_cast<std::size_t>(m)].rect;
+            r = r.Translated(dx, dy);
+        }
+        x += w + GroupGap;
+        rowHeight = std::max(rowHeight, h);
     }
-    result.box = box;
-    return result;
+
+    Index();
+    PlaceExits();
+}
+
+void RoomLayout::IndexVnums()
+{
+    int low = 0, high = 0;
+    for (std::size_t i = 0; i < m_rooms.size(); ++i) {
+        const int v = m_rooms[i].vnum;
+        low = i == 0 ? v : std::min(low, v);
+        high = i == 0 ? v : std::max(high, v);
+    }
+    const long long span = static_cast<long long>(high) - low + 1;
+    if (!m_rooms.empty() && span <= 4 * static_cast<long long>(m_rooms.size()) + 1024) {
+        m_vnumBase = low;
+        m_vnumTable.assign(static_cast<std::size_t>(span), -1);
+        for (int i = Count() - 1; i >= 0; --i)  // the first in file order wins
+            m_vnumTable[static_cast<std::size_t>(m_rooms[static_cast<std::size_t>(i)].vnum - low)] = i;
+        return;
+    }
+    m_byVnum.reserve(m_rooms.size());
+    for (int i = 0; i < Count(); ++i)
+        m_byVnum.try_emplace(m_rooms[static_cast<std::size_t>(i)].vnum, i);
+}
+
+int RoomLayout::LookupVnum(int vnum) const
+{
+    if (!m_vnumTable.empty()) {
+        const long long at = static_cast<long long>(vnum) - m_vnumBase;
+        return at >= 0 && at < static_cast<long long>(m_vnumTable.size()) ? m_vnumTable[static_cast<std::size_t>(at)]
+                                                                           : -1;
+    }
+    auto it = m_byVnum.find(vnum);
+    return it == m_byVnum.end() ? -1 : it->second;
+}
+
+// One pass over the records, which lie scattered in memory, copying what placing and drawing
+// need into flat lists; the exits' destinations are looked up once the numbers are indexed.
+void RoomLayout::CollectRooms(const DikuFile<Room>& rooms, bool ignoreStored)
+{
+    m_exitStart.assign(static_cast<std::size_t>(Count()) + 1, 0);
+    for (int i = 0; i < Count(); ++i) {
+        Room* room = rooms.Get(i);
+        PlacedRoom& p = m_rooms[static_cast<std::size_t>(i)];
+        p.room = room;
+        p.vnum = room->GetVnum();
+        p.teleRoom = room->teleRoom;
+        m_byRoom.emplace_back(room, i);
+        if (!ignoreStored && room->IsPlaced()) {
+            p.rect = RoomRect(*room);
+            p.level = room->level;
+            p.stored = true;
+        }
+        m_exitStart[static_cast<std::size_t>(i)] = static_cast<int>(m_exits.size());
+        int k = 0;
+        for (const Exit& exit : room->exits) {
+            PlacedExit e;
+            e.from = i;
+            e.exitIndex = k++;
+            e.direction = exit.direction;
+            e.toVnum = exit.toRoom;
+            e.door = (exit.flags.Value() & ExitFlagDoor) != 0;
+            e.locked = (exit.flags.Value() & ExitFlagLocked) != 0;
+            m_exits.push_back(e);
+        }
+    }
+    m_exitStart[static_cast<std::size_t>(Count())] = static_cast<int>(m_exits.size());
+}
+
+void RoomLayout::Index()
+{
+    m_cells.Reserve(static_cast<std::size_t>(Count()));
+    m_cellEntries.reserve(static_cast<std::size_t>(Count()) * 2);
+    bool any = false;
+    for (int i = 0; i < Count(); ++i) {
+        const PlacedRoom& p = m_rooms[static_cast<std::size_t>(i)];
+        const bool small = ForCells(p.rect, CellSize, [&](std::uint64_t key) {
+            int& head = m_cells.At(key);
+            m_cellEntries.push_back({i, head});
+            head = static_cast<int>(m_cellEntries.size()) - 1;
+        });
+        if (!small)
+            m_bigRooms.push_back(i);
+        if (any)
+            m_bounds.Unite(p.rect);
+        else
+            m_bounds = p.rect;
+        any = true;
+        m_levels.push_back(p.level);
+    }
+    std::sort(m_levels.begin(), m_levels.end());
+    m_levels.erase(std::unique(m_levels.begin(), m_levels.end()), m_levels.end());
+
+    // Only stored rooms can overlap: automatic places are always free.
+    std::vector<int> near;
+    for (int i = 0; i < Count(); ++i) {
+        PlacedRoom& p = m_rooms[static_cast<std::size_t>(i)];
+        if (!p.stored)
+            continue;
+        Query(p.rect, p.level, near);
+        for (int j : near) {
+            if (j != i && m_rooms[static_cast<std::size_t>(j)].stored) {
+                p.overlaps = true;
+                ++m_overlapCount;
+                break;
+            }
+        }
+    }
+}
+
+void RoomLayout::PlaceExits()
+{
+    for (int i = 0; i < Count(); ++i) {
+        const PlacedRoom& p = m_rooms[static_cast<std::size_t>(i)];
+        bool longExit = false;
+        const auto [first, last] = ExitRange(i);
+        for (int k = first; k < last; ++k) {
+            PlacedExit& e = m_exits[static_cast<std::size_t>(k)];
+            e.start = ExitAnchor(p.rect, e.direction);
+            if (e.to >= 0) {
+                const PlacedRoom& d = m_rooms[static_cast<std::size_t>(e.to)];
+                e.end = ExitLineEnd(p.rect, e.direction, &d.rect);
+                const auto [dFirst, dLast] = ExitRange(e.to);
+                e.oneWay = std::none_of(m_exits.begin() + dFirst, m_exits.begin() + dLast,
+                                        [back = p.vnum](const PlacedExit& x) { return x.toVnum == back; });
+            } else {
+                e.end = StubEnd(e.start, e.direction);
+            }
+            if (std::abs(e.end.x - e.start.x) > ExitReach || std::abs(e.end.y - e.start.y) > ExitReach)
+                longExit = true;
+        }
+        if (p.teleRoom != 0) {
+            const int t = LookupVnum(p.teleRoom);
+            const MapPoint a = TeleportPoint(p.rect);
+            const MapPoint b = TeleportLineEnd(p.rect, t >= 0 ? &m_rooms[static_cast<std::size_t>(t)].rect : nullptr);
+            longExit = longExit || std::abs(b.x - a.x) > ExitReach || std::abs(b.y - a.y) > ExitReach;
+        }
+        if (longExit)
+            m_longExitRooms.push_back(i);
+    }
+}
+
+int RoomLayout::IndexOf(const Room* room) const
+{
+    auto it = std::lower_bound(m_byRoom.begin(), m_byRoom.end(), std::make_pair(room, -1));
+    return it == m_byRoom.end() || it->first != room || !m_rooms[static_cast<std::size_t>(it->second)].room
+               ? -1
+               : it->second;
+}
+
+int RoomLayout::IndexOfVnum(int vnum) const
+{
+    const int i = LookupVnum(vnum);
+    return i < 0 || !m_rooms[static_cast<std::size_t>(i)].room ? -1 : i;
+}
+
+void RoomLayout::Forget(const Room* room)
+{
+    auto it = std::lower_bound(m_byRoom.begin(), m_byRoom.end(), std::make_pair(room, -1));
+    if (it == m_byRoom.end() || it->first != room)
+        return;
+    // Kept in the sorted list, so that many removals in a row cost no shifting.
+    m_rooms[static_cast<std::size_t>(it->second)].room = nullptr;
+}
+
+MapRect RoomLayout::Bounds(int level) const
+{
+    if (level == AllLevels)
+        return m_bounds;
+    MapRect box;
+    bool any = false;
+    for (const PlacedRoom& p : m_rooms) {
+        if (p.level != level)
+            continue;
+        if (any)
+            box.Unite(p.rect);
+        else
+            box = p.rect;
+        any = true;
+    }
+    return box;
+}
+
+void RoomLayout::Query(const MapRect& area, int level, std::vector<int>& out) const
+{
+    out.clear();
+    auto keep = [&](int i) {
+        const PlacedRoom& p = m_rooms[static_cast<std::size_t>(i)];
+        return p.room && OnLevel(p, level) && p.rect.Intersects(area);
+    };
+    const long long cellsAcross = (static_cast<long long>(area.right) - area.left) / CellSize + 1;
+    const long long cellsDown = (static_cast<long long>(area.bottom) - area.top) / CellSize + 1;
+    // An area wider than the rooms' cells are many is faster read room by room.
+    if (cellsAcross * cellsDown > static_cast<long long>(m_cells.Size())) {
+        for (int i = 0; i < Count(); ++i)
+            if (keep(i))
+                out.push_back(i);
+        return;
+    }
+    ForCells(
+        area, CellSize,
+        [&](std::uint64_t key) {
+            for (int e = m_cells.Find(key); e >= 0;
+                 e = m_cellEntries[static_cast<std::size_t>(e)].next)
+                if (keep(m_cellEntries[static_cast<std::size_t>(e)].room))
+                    out.push_back(m_cellEntries[static_cast<std::size_t>(e)].room);
+        },
+        (cellsAcross + 1) * (cellsDown + 1));
+    for (int i : m_bigRooms)
+        if (keep(i))
+            out.push_back(i);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+int RoomLayout::RoomAt(int x, int y, int level) const
+{
+    std::vector<int> found;
+    Query(MapRect{y, x, y, x}, level, found);
+    return found.empty() ? -1 : found.front();
 }
 
 int OppositeDirection(int direction)
@@ -207,13 +654,13 @@ MapPoint StubEnd(MapPoint a, int direction)
     }
 }
 
-MapPoint ExitLineEnd(const MapRect& from, int direction, const Room* destination)
+MapPoint ExitLineEnd(const MapRect& from, int direction, const MapRect* destination)
 {
     const MapPoint anchor = ExitAnchor(from, direction);
     if (!destination)
         return StubEnd(anchor, direction);
     // An exit outside the six directions has no opposite; it ends at the destination's corner.
-    return ExitAnchor(RoomRect(*destination), OppositeDirection(direction));
+    return ExitAnchor(*destination, OppositeDirection(direction));
 }
 
 MapPoint TeleportPoint(const MapRect& r)
@@ -221,21 +668,27 @@ MapPoint TeleportPoint(const MapRect& r)
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2 + (r.bottom - r.top) / 4};
 }
 
-MapPoint TeleportLineEnd(const MapRect& from, const Room* destination)
+MapPoint TeleportLineEnd(const MapRect& from, const MapRect* destination)
 {
     if (destination)
-        return TeleportPoint(RoomRect(*destination));
+        return TeleportPoint(*destination);
     return {from.left + 25, from.top - 25};
 }
 
-Room* RoomAt(const DikuFile<Room>& rooms, int x, int y)
+
+MapRect SnapToGrid(const MapRect& r)
 {
-    for (int i = 0; i < rooms.Count(); ++i) {
-        Room* room = rooms.Get(i);
-        if (RoomRect(*room).Contains(x, y))
-            return room;
-    }
-    return nullptr;
+    const int left = (r.left + 5) / 10 * 10;
+    const int top = (r.top + 5) / 10 * 10;
+    return MapRect{top, left, top + RoomSize, left + RoomSize};
+}
+
+int GuessDirection(const MapRect& from, const MapRect& to)
+{
+    const MapPoint a = from.Center(), b = to.Center();
+    if (std::abs(b.x - a.x) < std::abs(b.y - a.y))
+        return b.y < a.y ? 0 : 2;
+    return b.x < a.x ? 3 : 1;
 }
 
 } // namespace Diku

@@ -31,6 +31,7 @@
 
 #include "CAreaView.h"
 #include "CDikuDoc.h"
+#include "CMapView.h"
 #include "CQuorvane.h"
 #include "CSimulator.h"
 #include "CommandTable.h"
@@ -45,6 +46,16 @@
 namespace Quorvane {
 
 namespace {
+
+// The map among a document's views, if it has one.
+CMapView* MapOf(Document* doc)
+{
+    if (doc)
+        for (DocumentView* v : doc->Views())
+            if (auto* map = dynamic_cast<CMapView*>(v))
+                return map;
+    return nullptr;
+}
 
 bool IsInside(QWidget* w, QWidget* ancestor)
 {
@@ -255,6 +266,13 @@ void CMainFrame::CreateMenus()
     m_fileMenu = menuBar()->addMenu(tr("&File"));
     for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_IMPORT, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS})
         m_fileMenu->addAction(Action(id));
+    QAction* exportMap = m_fileMenu->addAction(tr("Export &Map..."));
+    connect(exportMap, &QAction::triggered, this, [this] {
+        if (CMapView* map = MapOf(m_app->Manager().ActiveDocument()))
+            map->ExportMapDialog();
+    });
+    connect(m_fileMenu, &QMenu::aboutToShow, exportMap,
+            [this, exportMap] { exportMap->setEnabled(MapOf(m_app->Manager().ActiveDocument()) != nullptr); });
     m_fileMenu->addSeparator();
     for (int id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP})
         m_fileMenu->addAction(Action(id));

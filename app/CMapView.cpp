@@ -1,20 +1,36 @@
 #include "CMapView.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRubberBand>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 
 #include "CommandTable.h"
 #include "Commands.h"
 #include "Diku/AreFile.h"
+#include "Diku/EditCommand.h"
+#include "Document.h"
 #include "ModelText.h"
 #include "editors/CNewExitDialog.h"
+#include "map/MapPainter.h"
 
 namespace Quorvane {
 
@@ -24,28 +40,24 @@ using Diku::Room;
 
 namespace {
 
-// Win32 rectangles leave out their right and bottom edges; the map keeps that look.
-QRect ToQRect(const MapRect& r)
-{
-    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
-}
-
-QPoint ToQPoint(MapPoint p) { return {p.x, p.y}; }
-
-MapRect Around(MapPoint a, MapPoint b, int margin)
-{
-    return MapRect{std::min(a.y, b.y) - margin, std::min(a.x, b.x) - margin, std::max(a.y, b.y) + margin,
-                   std::max(a.x, b.x) + margin};
-}
-
 CMapView::LinkHook& LinkHookRef()
 {
     static CMapView::LinkHook hook = [](Room& source, Room& destination, QWidget* parent) {
-        ::CNewExitDialog dialog(source, destination, parent);
+        // The directions are guessed from where the map shows the rooms, which for a room
+        // without a position of its own is not in the room.
+        int there = -1, back = -1;
+        if (auto* map = qobject_cast<CMapView*>(parent)) {
+            const MapRect a = map->PlaceOf(&source), b = map->PlaceOf(&destination);
+            there = Diku::GuessDirection(a, b);
+            back = Diku::GuessDirection(b, a);
+        }
+        ::CNewExitDialog dialog(source, destination, parent, there, back);
         dialog.exec();
     };
     return hook;
 }
+
+constexpr double ZoomStep = 1.25;
 
 } // namespace
 
@@ -146,9 +158,67 @@ CMapView::CMapView(Document* doc, QWidget* parent) : QAbstractScrollArea(parent)
     setFocusPolicy(Qt::StrongFocus);
     m_band = new QRubberBand(QRubberBand::Rectangle, viewport());
     m_band->hide();
+    BuildBar();
+
+    struct Shortcut {
+        QKeySequence keys;
+        void (CMapView::*run)();
+    } shortcuts[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Equal), &CMapView::ZoomIn},
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), &CMapView::ZoomIn},
+        {QKeySequence(Qt::CTRL | Qt::Key_Minus), &CMapView::ZoomOut},
+    };
+    for (const Shortcut& s : shortcuts) {
+        auto* action = new QAction(this);
+        action->setShortcut(s.keys);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(action, &QAction::triggered, this, s.run);
+        addAction(action);
+    }
+    auto* actual = new QAction(this);
+    actual->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    actual->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(actual, &QAction::triggered, this, [this] { SetZoom(1.0); });
+    addAction(actual);
 }
 
 CMapView::~CMapView() = default;
+
+void CMapView::BuildBar()
+{
+    m_bar = new QWidget(this);
+    auto* row = new QHBoxLayout(m_bar);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->addWidget(new QLabel(QStringLiteral("Level:"), m_bar));
+    m_levelBox = new QComboBox(m_bar);
+    m_levelBox->setFocusPolicy(Qt::NoFocus);
+    m_levelBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    row->addWidget(m_levelBox);
+    auto button = [&](const QString& text, auto slot) {
+        auto* b = new QToolButton(m_bar);
+        b->setText(text);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QToolButton::clicked, this, slot);
+        row->addWidget(b);
+    };
+    button(QStringLiteral("-"), [this] { ZoomOut(); });
+    m_zoomLabel = new QLabel(m_bar);
+    m_zoomLabel->setMinimumWidth(48);
+    m_zoomLabel->setAlignment(Qt::AlignCenter);
+    row->addWidget(m_zoomLabel);
+    button(QStringLiteral("+"), [this] { ZoomIn(); });
+    button(QStringLiteral("Fit"), [this] { Fit(); });
+    m_overlapLabel = new QLabel(m_bar);
+    m_overlapLabel->setStyleSheet(QStringLiteral("color: #c00000"));
+    row->addWidget(m_overlapLabel);
+    row->addStretch(1);
+    connect(m_levelBox, &QComboBox::activated, this, [this](int index) {
+        SetLevel(m_levelBox->itemData(index).toInt());
+        setFocus();
+    });
+    setViewportMargins(0, m_bar->sizeHint().height(), 0, 0);
+    m_zoomLabel->setText(QStringLiteral("100%"));
+}
 
 void CMapView::SetRooms(Diku::DikuFile<Room>* rooms)
 {
@@ -156,46 +226,93 @@ void CMapView::SetRooms(Diku::DikuFile<Room>* rooms)
         Unwatch(m_rooms);
     Select(nullptr);
     m_hover = nullptr;
+    m_here = nullptr;
     m_rooms = rooms;
-    m_indexDirty = true;
-    if (m_rooms)
-        Watch(m_rooms);
-    viewport()->update();
-}
-
-void CMapView::OnInitialUpdate()
-{
-    m_scrollSize = QSize(100, 100);
-    if (!m_rooms) {
-        Document* doc = GetDocument();
-        if (Diku::AreFile* area = doc ? doc->AreaFile() : nullptr)
-            m_rooms = &area->rooms;
-    }
     if (m_rooms)
         Watch(m_rooms);
     LayoutRooms();
 }
 
-void CMapView::LayoutRooms()
+void CMapView::OnInitialUpdate()
 {
     if (!m_rooms) {
-        UpdateScrollBars();
-        return;
+        Document* doc = GetDocument();
+        if (Diku::AreFile* area = doc ? doc->AreaFile() : nullptr)
+            m_rooms = &area->rooms;
+        if (m_rooms)
+            Watch(m_rooms);
     }
-    const Diku::LayoutResult result = Diku::LayoutRooms(*m_rooms);
-    m_scrollSize = QSize(result.totalWidth, result.totalHeight);
+    LayoutRooms();
+    CentreAtStart();
+}
+
+void CMapView::LayoutRooms()
+{
+    m_layoutScheduled = false;
+    // The window stays on the same map point while the picture's extent changes.
+    const QPoint corner = ToMap(QPoint(0, 0));
+    if (m_rooms)
+        m_layout.Build(*m_rooms);
+    else
+        m_layout.Clear();
+    UpdateLevels();
     UpdateScrollBars();
+    if (m_centred) {
+        horizontalScrollBar()->setValue(static_cast<int>(std::lround((corner.x() - m_origin.x()) * m_zoom)));
+        verticalScrollBar()->setValue(static_cast<int>(std::lround((corner.y() - m_origin.y()) * m_zoom)));
+    }
+    if (m_tracker && m_selected && !m_tracker->Dragging())
+        m_tracker->SetRect(PlaceOf(m_selected));
+    const int overlaps = m_layout.OverlapCount();
+    m_overlapLabel->setText(overlaps ? QStringLiteral("%1 overlapping").arg(overlaps) : QString());
+    if (!m_hover)
+        ShowStatus();
+    viewport()->update();
+}
+
+// Changes come one notification at a time, often many in a row: the layout is rebuilt once, after
+// them, and never while painting.
+void CMapView::ScheduleLayout()
+{
+    if (m_layoutScheduled)
+        return;
+    m_layoutScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_layoutScheduled)
+            LayoutRooms();
+    });
+}
+
+void CMapView::UpdateLevels()
+{
+    const QSignalBlocker block(m_levelBox);
+    m_levelBox->clear();
+    m_levelBox->addItem(QStringLiteral("All levels"), Diku::AllLevels);
+    const std::vector<int>& levels = m_layout.Levels();
+    for (auto it = levels.rbegin(); it != levels.rend(); ++it)
+        m_levelBox->addItem(QStringLiteral("Level %1").arg(*it), *it);
+    if (m_level != Diku::AllLevels && !std::binary_search(levels.begin(), levels.end(), m_level))
+        m_level = Diku::AllLevels;
+    m_levelBox->setCurrentIndex(std::max(0, m_levelBox->findData(m_level)));
 }
 
 void CMapView::UpdateScrollBars()
 {
+    MapRect box = m_layout.Bounds(m_level);
+    box = box.Grown(Diku::MapMargin);
+    m_origin = QPoint(box.left, box.top);
+    m_scrollSize = QSize(static_cast<int>(std::ceil((box.right - box.left) * m_zoom)),
+                         static_cast<int>(std::ceil((box.bottom - box.top) * m_zoom)));
+    // Half a window of slack on every side: any room can be brought to the middle, and zooming
+    // keeps the point under the cursor where it is even near the picture's edge.
     const QSize page = viewport()->size();
-    horizontalScrollBar()->setRange(0, std::max(0, m_scrollSize.width() - page.width()));
+    horizontalScrollBar()->setRange(-page.width() / 2, m_scrollSize.width() - page.width() / 2);
     horizontalScrollBar()->setPageStep(std::max(1, page.width()));
     horizontalScrollBar()->setSingleStep(20);
-    verticalScrollBar()->setRange(0, std::max(0, m_scrollSize.height() - page.height()));
+    verticalScrollBar()->setRange(-page.height() / 2, m_scrollSize.height() - page.height() / 2);
     verticalScrollBar()->setPageStep(std::max(1, page.height()));
     verticalScrollBar()->setSingleStep(20);
+    m_zoomLabel->setText(QStringLiteral("%1%").arg(m_zoom * 100, 0, 'f', m_zoom < 0.1 ? 1 : 0));
 }
 
 QPoint CMapView::ScrollPosition() const
@@ -203,9 +320,61 @@ QPoint CMapView::ScrollPosition() const
     return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
 }
 
+QPoint CMapView::ToMap(QPoint w) const
+{
+    const QPoint s = ScrollPosition() + w;
+    return m_origin + QPoint(static_cast<int>(std::floor(s.x() / m_zoom)), static_cast<int>(std::floor(s.y() / m_zoom)));
+}
+
+QPoint CMapView::ToWindow(QPoint m) const
+{
+    const QPoint d = m - m_origin;
+    return QPoint(static_cast<int>(std::lround(d.x() * m_zoom)), static_cast<int>(std::lround(d.y() * m_zoom))) -
+           ScrollPosition();
+}
+
+MapRect CMapView::VisibleMap() const
+{
+    const QPoint a = ToMap(QPoint(0, 0));
+    const QPoint b = ToMap(QPoint(viewport()->width(), viewport()->height()));
+    return MapRect{a.y(), a.x(), b.y(), b.x()};
+}
+
+void CMapView::CenterOnMap(QPoint m)
+{
+    const QPoint d = m - m_origin;
+    horizontalScrollBar()->setValue(static_cast<int>(std::lround(d.x() * m_zoom)) - viewport()->width() / 2);
+    verticalScrollBar()->setValue(static_cast<int>(std::lround(d.y() * m_zoom)) - viewport()->height() / 2);
+}
+
+void CMapView::EnsureVisible(const MapRect& r)
+{
+    const MapRect seen = VisibleMap();
+    if (!(seen.left <= r.left && r.right <= seen.right && seen.top <= r.top && r.bottom <= seen.bottom))
+        CenterOnMap(QPoint(r.Center().x, r.Center().y));
+}
+
+// The map never opens on empty space: on the selected room, else the simulator's, else the first.
+void CMapView::CentreAtStart()
+{
+    if (!isVisible() || viewport()->width() <= 0 || viewport()->height() <= 0 || m_layout.Count() == 0)
+        return;
+    m_centred = true;
+    const Room* room = m_selected ? m_selected : m_here ? m_here : m_layout.Rooms().front().room;
+    if (room)
+        CenterOnMap(QPoint(PlaceOf(room).Center().x, PlaceOf(room).Center().y));
+}
+
+MapRect CMapView::PlaceOf(const Room* room) const
+{
+    const Diku::PlacedRoom* p = m_layout.Find(room);
+    return p ? p->rect : MapRect{};
+}
+
 Room* CMapView::RoomAt(int x, int y) const
 {
-    return m_rooms ? Diku::RoomAt(*m_rooms, x, y) : nullptr;
+    const int i = m_layout.RoomAt(x, y, m_level);
+    return i < 0 ? nullptr : m_layout.Rooms()[static_cast<std::size_t>(i)].room;
 }
 
 void CMapView::Select(Room* room)
@@ -213,18 +382,128 @@ void CMapView::Select(Room* room)
     m_tracker.reset();
     m_selected = room;
     if (room)
-        m_tracker = std::make_unique<SelectionFrame>(Diku::RoomRect(*room));
+        m_tracker = std::make_unique<SelectionFrame>(PlaceOf(room));
     viewport()->update();
     CommandState::Changed();
 }
 
-const Diku::RoomIndex& CMapView::Index()
+bool CMapView::ShowRecord(const Diku::DikuItem* item)
 {
-    if (m_indexDirty && m_rooms) {
-        m_index.Build(*m_rooms);
-        m_indexDirty = false;
+    const int i = m_layout.IndexOf(static_cast<const Room*>(item));
+    if (!item || i < 0 || !m_rooms || m_rooms->IndexOf(item) < 0)
+        return false;
+    const Diku::PlacedRoom& p = m_layout.Rooms()[static_cast<std::size_t>(i)];
+    if (m_level != Diku::AllLevels && p.level != m_level)
+        SetLevel(p.level);
+    Select(p.room);
+    // A hidden page has no size yet: it centres the selected room when it is first shown.
+    m_centred = isVisible() && !viewport()->size().isEmpty();
+    if (m_centred)
+        CenterOnMap(QPoint(p.rect.Center().x, p.rect.Center().y));
+    return true;
+}
+
+bool CMapView::CenterOnRoom(int vnum)
+{
+    const int i = m_layout.IndexOfVnum(vnum);
+    return i >= 0 && ShowRecord(m_layout.Rooms()[static_cast<std::size_t>(i)].room);
+}
+
+void CMapView::SetHere(Room* room)
+{
+    if (room && m_layout.IndexOf(room) < 0)
+        room = nullptr;  // a room of another file is not on this map
+    if (room == m_here)
+        return;
+    m_here = room;
+    if (room) {
+        const Diku::PlacedRoom* p = m_layout.Find(room);
+        if (m_level != Diku::AllLevels && p->level != m_level)
+            SetLevel(p->level);
+        if (isVisible() && !viewport()->size().isEmpty())
+            EnsureVisible(p->rect);
+        else
+            m_centred = false;  // centred on it when the page is shown
     }
-    return m_index;
+    viewport()->update();
+}
+
+void CMapView::SetZoom(double zoom)
+{
+    SetZoom(zoom, QRect(QPoint(0, 0), viewport()->size()).center());
+}
+
+void CMapView::SetZoom(double zoom, QPoint around)
+{
+    zoom = std::clamp(zoom, MinZoom, MaxZoom);
+    // The map point under `around` stays under it.
+    const QPointF s = QPointF(ScrollPosition() + around);
+    const QPointF mapPoint = QPointF(m_origin) + s / m_zoom;
+    m_zoom = zoom;
+    UpdateScrollBars();
+    const QPointF d = (mapPoint - QPointF(m_origin)) * m_zoom - QPointF(around);
+    horizontalScrollBar()->setValue(static_cast<int>(std::lround(d.x())));
+    verticalScrollBar()->setValue(static_cast<int>(std::lround(d.y())));
+    viewport()->update();
+}
+
+void CMapView::ZoomIn() { SetZoom(m_zoom * ZoomStep); }
+void CMapView::ZoomOut() { SetZoom(m_zoom / ZoomStep); }
+
+void CMapView::Fit()
+{
+    const MapRect box = m_layout.Bounds(m_level).Grown(Diku::MapMargin);
+    const QSize page = viewport()->size();
+    if (page.isEmpty())
+        return;
+    const double zoom = std::min(double(page.width()) / (box.right - box.left),
+                                 double(page.height()) / (box.bottom - box.top));
+    m_zoom = std::clamp(zoom, MinZoom, MaxZoom);
+    UpdateScrollBars();
+    CenterOnMap(QPoint(box.Center().x, box.Center().y));
+    m_centred = true;
+    viewport()->update();
+}
+
+void CMapView::SetLevel(int level)
+{
+    const QPoint middle = ToMap(QRect(QPoint(0, 0), viewport()->size()).center());
+    m_level = level;
+    UpdateLevels();
+    UpdateScrollBars();
+    if (m_selected && m_layout.Find(m_selected) &&
+        !Diku::RoomLayout::OnLevel(*m_layout.Find(m_selected), m_level))
+        Select(nullptr);
+    // Stay where the builder looks when that level has rooms there, else go to the level's rooms.
+    std::vector<int> seen;
+    const MapRect around{middle.y() - 400, middle.x() - 400, middle.y() + 400, middle.x() + 400};
+    m_layout.Query(around, m_level, seen);
+    if (!seen.empty() || m_level == Diku::AllLevels) {
+        CenterOnMap(middle);
+    } else {
+        for (const Diku::PlacedRoom& p : m_layout.Rooms())
+            if (p.room && Diku::RoomLayout::OnLevel(p, m_level)) {
+                CenterOnMap(QPoint(p.rect.Center().x, p.rect.Center().y));
+                break;
+            }
+    }
+    viewport()->update();
+}
+
+void CMapView::StepLevel(int steps)
+{
+    const std::vector<int>& levels = m_layout.Levels();
+    if (levels.empty())
+        return;
+    if (m_level == Diku::AllLevels) {
+        const Diku::PlacedRoom* p = m_selected ? m_layout.Find(m_selected) : nullptr;
+        SetLevel(p ? p->level : m_layout.Rooms().front().level);
+        return;
+    }
+    auto it = std::lower_bound(levels.begin(), levels.end(), m_level);
+    const long at = std::clamp<long>(static_cast<long>(it - levels.begin()) + steps, 0,
+                                     static_cast<long>(levels.size()) - 1);
+    SetLevel(levels[static_cast<std::size_t>(at)]);
 }
 
 void CMapView::OnNotify(Diku::MProvider* source, int code, int hint)
@@ -238,7 +517,8 @@ void CMapView::OnNotify(Diku::MProvider* source, int code, int hint)
         m_line.reset();
         Select(nullptr);
         m_hover = nullptr;
-        m_index.Clear();
+        m_here = nullptr;
+        m_layout.Clear();
         return;
     case Diku::ItemRemoving:
         if (hint >= 0 && hint < m_rooms->Count()) {
@@ -249,11 +529,15 @@ void CMapView::OnNotify(Diku::MProvider* source, int code, int hint)
             }
             if (leaving == m_hover)
                 m_hover = nullptr;
+            if (leaving == m_here)
+                m_here = nullptr;
+            // Until the layout is rebuilt, the map must not reach for a record about to go.
+            m_layout.Forget(leaving);
         }
         [[fallthrough]];
     case Diku::ItemAdded:
     case Diku::ItemChanged:
-        m_indexDirty = true;
+        ScheduleLayout();
         viewport()->update();
         return;
     default:
@@ -265,116 +549,133 @@ void CMapView::OnNotify(Diku::MProvider* source, int code, int hint)
 
 void CMapView::paintEvent(QPaintEvent* event)
 {
-    LayoutRooms();
     QPainter painter(viewport());
     painter.fillRect(event->rect(), Qt::white);
     const QPoint scroll = ScrollPosition();
     painter.translate(-scroll);
-    PaintMap(painter, event->rect().translated(scroll));
+    painter.scale(m_zoom, m_zoom);
+    painter.translate(-m_origin);
+    const QPoint a = ToMap(event->rect().topLeft()), b = ToMap(event->rect().bottomRight() + QPoint(1, 1));
+    PaintMap(painter, QRect(a, b), m_zoom);
+
+    // The selection frame, with its handles, over everything.
+    if (m_selected && m_tracker) {
+        const MapRect r = m_tracker->Dragging() ? m_tracker->Tracked() : m_tracker->Rect();
+        QPen pen(Qt::black, 2);
+        pen.setCosmetic(true);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)));
+        if (m_zoom >= MapPainter::SimpleBelow) {
+            SelectionFrame shown(r);
+            for (int h = SelectionFrame::TopLeft; h <= SelectionFrame::Left; ++h)
+                painter.fillRect(shown.HandleRect(static_cast<SelectionFrame::Hit>(h)), Qt::black);
+        } else {
+            // From far away the frame is a dot; a ring finds it.
+            painter.resetTransform();
+            painter.setPen(QPen(Qt::black, 2));
+            painter.drawEllipse(QPointF(ToWindow(QPoint(r.Center().x, r.Center().y))), 10, 10);
+        }
+    }
     painter.resetTransform();
     if (m_line) {
         painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
         painter.drawLine(m_line->Start(), m_line->Current());
     }
+    const QSize legend = MapPainter::LegendSize();
+    painter.translate(viewport()->width() - legend.width() - 6, viewport()->height() - legend.height() - 6);
+    MapPainter::PaintLegend(painter);
 }
 
-void CMapView::PaintMap(QPainter& painter, const QRect& visibleRect)
+void CMapView::PaintMap(QPainter& painter, const QRect& visibleRect, double zoom)
 {
-    if (!m_rooms)
-        return;
+    MapPainter::Options options;
+    options.level = m_level;
+    options.scale = zoom;
+    options.selected = m_selected;
+    options.here = m_here;
     const MapRect visible{visibleRect.top(), visibleRect.left(), visibleRect.bottom(), visibleRect.right()};
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(Qt::white);
-    const int count = m_rooms->Count();
-    for (int i = 0; i < count; ++i)
-        DrawRoom(painter, *m_rooms->Get(i), visible);
-    for (int i = 0; i < count; ++i) {
-        const Room& room = *m_rooms->Get(i);
-        DrawExits(painter, room, visible);
-        DrawTeleport(painter, room, visible);
-    }
-}
-
-void CMapView::DrawRoom(QPainter& p, Room& room, const MapRect& visible)
-{
-    MapRect r = Diku::RoomRect(room);
-    const bool framed = &room == m_selected && m_tracker;
-    if (framed) {
-        if (m_tracker->Dragging())
-            r = m_tracker->Tracked();
-        else
-            m_tracker->SetRect(r);
-    }
-    const MapRect outer{r.top - SelectionFrame::HandleSize, r.left - SelectionFrame::HandleSize,
-                        r.bottom + SelectionFrame::HandleSize, r.right + SelectionFrame::HandleSize};
-    if (!outer.Intersects(visible))
-        return;
-    const QRect box = ToQRect(r);
-    if (framed) {
-        p.save();
-        p.setPen(QPen(Qt::black, 1, Qt::SolidLine));
-        p.setBrush(Qt::white);
-        p.drawRect(box);
-        const int s = SelectionFrame::HandleSize;
-        const int cx = (r.left + r.right) / 2 - s / 2, cy = (r.top + r.bottom) / 2 - s / 2;
-        const QRect handles[] = {{r.left, r.top, s, s},        {r.right - s, r.top, s, s},
-                                 {r.right - s, r.bottom - s, s, s}, {r.left, r.bottom - s, s, s},
-                                 {cx, r.top, s, s},            {r.right - s, cy, s, s},
-                                 {cx, r.bottom - s, s, s},     {r.left, cy, s, s}};
-        for (const QRect& h : handles)
-            p.fillRect(h, Qt::black);
-        p.restore();
-    } else {
-        p.drawRect(box);
-    }
-    const QRect inner(QPoint(r.left + 1, r.top + 1), QPoint(r.right - 2, r.bottom - 2));
-    p.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine, QStringLiteral("#%1").arg(room.GetVnum()));
-}
-
-void CMapView::DrawExits(QPainter& p, const Room& room, const MapRect& visible)
-{
-    if (room.exits.empty())
-        return;
-    const MapRect from = Diku::RoomRect(room);
-    const Diku::RoomIndex& index = Index();
-    for (const Diku::Exit& exit : room.exits) {
-        const Room* destination = index.Find(exit.toRoom);
-        const MapPoint anchor = Diku::ExitAnchor(from, exit.direction);
-        const MapPoint end = Diku::ExitLineEnd(from, exit.direction, destination);
-        if (!Around(anchor, end, 4).Intersects(visible))
-            continue;
-        const Diku::ExitMarkers markers = Diku::ExitMarkersAt(anchor, exit.direction);
-        for (int m = 0; m < markers.count; ++m)
-            p.fillRect(ToQRect(markers.rects[static_cast<std::size_t>(m)]), Qt::black);
-        p.drawLine(ToQPoint(anchor), ToQPoint(end));
-    }
-}
-
-void CMapView::DrawTeleport(QPainter& p, const Room& room, const MapRect& visible)
-{
-    if (room.teleRoom == 0)
-        return;
-    const MapRect from = Diku::RoomRect(room);
-    const MapPoint start = Diku::TeleportPoint(from);
-    const MapPoint end = Diku::TeleportLineEnd(from, Index().Find(room.teleRoom));
-    if (!Around(start, end, 3).Intersects(visible))
-        return;
-    const QPen previous = p.pen();
-    p.setPen(QPen(QColor(255, 0, 0), 1, Qt::DotLine));
-    p.drawLine(ToQPoint(start), ToQPoint(end));
-    p.fillRect(QRect(QPoint(start.x - 2, start.y - 2), QPoint(start.x + 1, start.y + 1)), QColor(255, 0, 0));
-    p.setPen(previous);
+    MapPainter(m_layout).Paint(painter, visible, options);
 }
 
 void CMapView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    m_bar->setGeometry(0, 0, width(), m_bar->sizeHint().height());
     UpdateScrollBars();
+    if (!m_centred)
+        CentreAtStart();
+}
+
+void CMapView::showEvent(QShowEvent* event)
+{
+    QAbstractScrollArea::showEvent(event);
+    if (!m_centred)
+        CentreAtStart();
 }
 
 void CMapView::scrollContentsBy(int, int)
 {
     viewport()->update();
+}
+
+void CMapView::wheelEvent(QWheelEvent* event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    const int delta = event->angleDelta().y();
+    if (delta != 0)
+        SetZoom(m_zoom * std::pow(ZoomStep, delta / 120.0), event->position().toPoint());
+    event->accept();
+}
+
+void CMapView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
+        StepLevel(event->key() == Qt::Key_PageUp ? 1 : -1);
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+bool CMapView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QPoint m = ToMap(help->pos());
+        if (Room* room = RoomAt(m.x(), m.y()))
+            QToolTip::showText(help->globalPos(), RoomTip(*room), viewport());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+QString CMapView::RoomTip(const Room& room)
+{
+    QStringList lines;
+    lines << FromModel(room.Describe(Diku::Title));
+    lines << QStringLiteral("Sector: %1").arg(FromModel(room.sector.Name()));
+    const std::string flags = room.flags.NameList(true);
+    if (!flags.empty())
+        lines << QStringLiteral("Flags: %1").arg(FromModel(flags));
+    QStringList exits;
+    for (const Diku::Exit& e : room.exits) {
+        QString text = QStringLiteral("%1 to %2")
+                           .arg(FromModel(Diku::EnumName(Diku::DirectionNames, e.direction)))
+                           .arg(e.toRoom);
+        if (e.flags.Value() & Diku::ExitFlagLocked)
+            text += QStringLiteral(" (locked door)");
+        else if (e.flags.Value() & Diku::ExitFlagDoor)
+            text += QStringLiteral(" (door)");
+        exits << text;
+    }
+    lines << QStringLiteral("Exits: %1").arg(exits.isEmpty() ? QStringLiteral("none") : exits.join(QStringLiteral(", ")));
+    return lines.join(QLatin1Char('\n'));
 }
 
 // ---- mouse
@@ -390,7 +691,10 @@ void CMapView::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     const QPoint map = ToMap(p);
-    Select(RoomAt(map.x(), map.y()));
+    // A press on the selected room's frame or handles keeps the selection, so it can be dragged.
+    const SelectionFrame::Hit onFrame = m_tracker ? m_tracker->HitTest(map) : SelectionFrame::Nothing;
+    if (onFrame == SelectionFrame::Nothing || (event->modifiers() & Qt::ControlModifier))
+        Select(RoomAt(map.x(), map.y()));
     if (!m_selected) {
         m_banding = true;
         m_bandOrigin = p;
@@ -399,8 +703,8 @@ void CMapView::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (event->modifiers() & Qt::ControlModifier) {
-        const MapRect r = Diku::RoomRect(*m_selected);
-        const QPoint center = ToWindow(QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+        const MapRect r = PlaceOf(m_selected);
+        const QPoint center = ToWindow(QPoint(r.Center().x, r.Center().y));
         m_line = std::make_unique<CLineTracker>(center, p);
         viewport()->update();
         return;
@@ -439,13 +743,10 @@ void CMapView::mouseReleaseEvent(QMouseEvent* event)
     if (m_banding) {
         m_banding = false;
         m_band->hide();
-        const QRect band = QRect(m_bandOrigin, p).normalized();
         if (m_rooms && p.x() != m_bandOrigin.x() && p.y() != m_bandOrigin.y()) {
-            const QPoint scroll = ScrollPosition();
-            auto* room = static_cast<Room*>(m_rooms->NewItem());
-            room->SetLayout(1, band.top() + scroll.y(), band.bottom() + scroll.y(), band.left() + scroll.x(),
-                            band.right() + scroll.x());
-            viewport()->update();
+            const QRect band = QRect(m_bandOrigin, p).normalized();
+            const QPoint a = ToMap(band.topLeft()), b = ToMap(band.bottomRight());
+            DrawNewRoom(m_level == Diku::AllLevels ? 1 : m_level, MapRect{a.y(), a.x(), b.y(), b.x()});
         }
         return;
     }
@@ -463,9 +764,10 @@ void CMapView::mouseReleaseEvent(QMouseEvent* event)
         m_tracker->DragTo(ToMap(p));
         const MapRect r = m_tracker->Tracked();
         m_tracker->EndDrag();
-        // Through SetLayout, so that the area learns of it and asks to be saved.
-        if (m_selected && !(r == Diku::RoomRect(*m_selected)))
-            m_selected->SetLayout(m_selected->level, r.top, r.bottom, r.left, r.right);
+        const Diku::PlacedRoom* placed = m_selected ? m_layout.Find(m_selected) : nullptr;
+        // A room that had only an automatic place gets one of its own once the builder moves it.
+        if (placed && (!(r == placed->rect) || !placed->stored))
+            SetPlaces({Place{m_selected, placed->level, r}});
         viewport()->update();
     }
 }
@@ -475,7 +777,7 @@ void CMapView::mouseDoubleClickEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     const QPoint map = ToMap(event->position().toPoint());
-    if (m_selected && Diku::RoomRect(*m_selected).Contains(map.x(), map.y()))
+    if (m_selected && PlaceOf(m_selected).Contains(map.x(), map.y()))
         EditSelected();
     else if (event->modifiers() & Qt::ControlModifier)
         ClearAllPositions();
@@ -483,15 +785,34 @@ void CMapView::mouseDoubleClickEvent(QMouseEvent* event)
         SnapAllToGrid();
 }
 
+QString CMapView::StatusText() const
+{
+    if (m_hover)
+        return FromModel(m_hover->Describe(Diku::Title));
+    const int overlaps = m_layout.OverlapCount();
+    if (overlaps == 0)
+        return QString();
+    return overlaps == 1 ? QStringLiteral("1 room overlaps another room")
+                         : QStringLiteral("%1 rooms overlap another room").arg(overlaps);
+}
+
+void CMapView::ShowStatus()
+{
+    const QString text = StatusText();
+    if (text == m_status)
+        return;
+    m_status = text;
+    if (auto* frame = qobject_cast<QMainWindow*>(window()))
+        frame->statusBar()->showMessage(text);
+    emit statusTextChanged(text);
+}
+
 void CMapView::SetHover(Room* room)
 {
     if (room == m_hover)
         return;
     m_hover = room;
-    const QString text = room ? FromModel(room->Describe(Diku::Title)) : QString();
-    if (auto* frame = qobject_cast<QMainWindow*>(window()))
-        frame->statusBar()->showMessage(text);
-    emit statusTextChanged(text);
+    ShowStatus();
 }
 
 void CMapView::OnActivateView()
@@ -499,7 +820,40 @@ void CMapView::OnActivateView()
     setFocus();
 }
 
-// ---- commands
+// ---- changes to the records: every one goes through SetPlaces, DrawNewRoom or DeleteRoom
+
+void CMapView::SetPlaces(const std::vector<Place>& places, const std::string& text)
+{
+    if (places.empty())
+        return;
+    // One room moved by hand is "Move Room #N", so that the steps of one drag merge into one.
+    auto command = places.size() == 1 && text.empty()
+                       ? std::make_unique<Diku::SetLayoutCommand>(*places[0].room, places[0].rect, places[0].level)
+                       : std::make_unique<Diku::SetLayoutCommand>(text);
+    if (places.size() > 1 || !text.empty())
+        for (const Place& p : places)
+            command->Add(*p.room, Diku::SetLayoutCommand::Place{p.level, p.rect});
+    if (!command->Empty())
+        PerformEdit(m_rooms, std::move(command));
+    LayoutRooms();
+}
+
+Room* CMapView::DrawNewRoom(int level, const MapRect& rect)
+{
+    auto room = m_rooms->MakeItem();
+    room->SetVnum(m_rooms->NextVnum());
+    static_cast<Room&>(*room).SetLayout(level, rect.top, rect.bottom, rect.left, rect.right);
+    auto command = std::make_unique<Diku::AddRecordCommand>(*m_rooms, std::move(room), "Draw");
+    Diku::AddRecordCommand& added = *command;
+    PerformEdit(m_rooms, std::move(command));
+    LayoutRooms();
+    return static_cast<Room*>(added.Record());
+}
+
+void CMapView::DeleteRoom(Room* room)
+{
+    PerformEdit(m_rooms, std::make_unique<Diku::RemoveRecordCommand>(*m_rooms, *room, "Delete"));
+}
 
 void CMapView::EditSelected()
 {
@@ -513,32 +867,75 @@ void CMapView::ClearSelected()
     if (!room || !m_rooms)
         return;
     Select(nullptr);
-    std::unique_ptr<Diku::DikuItem> gone = m_rooms->Remove(room);
+    DeleteRoom(room);
 }
 
-// Both whole-map edits go through SetLayout: the area then knows it has something to save.
+// Rooms go back to automatic places; those that had none have nothing to forget.
 void CMapView::ClearAllPositions()
 {
     if (!m_rooms)
         return;
+    std::vector<Place> places;
     for (int i = 0; i < m_rooms->Count(); ++i) {
-        Room& r = *m_rooms->Get(i);
-        r.SetLayout(r.level, 0, 0, 0, 0);
+        Room* r = m_rooms->Get(i);
+        if (r->IsPlaced())
+            places.push_back({r, r->level, MapRect{}});
     }
-    viewport()->update();
+    SetPlaces(places, "Forget Positions");
 }
 
+// Rooms with automatic places already stand on the grid of the rooms they hang from.
 void CMapView::SnapAllToGrid()
 {
     if (!m_rooms)
         return;
+    std::vector<Place> places;
     for (int i = 0; i < m_rooms->Count(); ++i) {
-        Room& r = *m_rooms->Get(i);
-        const int left = (r.left + 5) / 10 * 10;
-        const int top = (r.top + 5) / 10 * 10;
-        r.SetLayout(r.level, top, top + Diku::RoomSize, left, left + Diku::RoomSize);
+        Room* r = m_rooms->Get(i);
+        if (!r->IsPlaced())
+            continue;
+        const MapRect snapped = Diku::SnapToGrid(Diku::RoomRect(*r));
+        if (!(snapped == Diku::RoomRect(*r)))
+            places.push_back({r, r->level, snapped});
     }
-    viewport()->update();
+    SetPlaces(places, "Snap to Grid");
+}
+
+void CMapView::TidyLayout()
+{
+    if (!m_rooms)
+        return;
+    Diku::RoomLayout fresh;
+    fresh.Build(*m_rooms, true);
+    std::vector<Place> places;
+    for (const Diku::PlacedRoom& p : fresh.Rooms())
+        places.push_back({p.room, p.level, p.rect});
+    SetPlaces(places, "Tidy Layout");
+    if (m_selected)
+        CenterOnMap(QPoint(PlaceOf(m_selected).Center().x, PlaceOf(m_selected).Center().y));
+}
+
+bool CMapView::ExportTo(const QString& path, QString* error) const
+{
+    return ExportMap(m_layout, m_level, path, error);
+}
+
+void CMapView::ExportMapDialog()
+{
+    QString filter;
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export Map"), QString(),
+                                                      QStringLiteral("PNG image (*.png);;SVG drawing (*.svg)"), &filter);
+    if (path.isEmpty())
+        return;
+    QString target = path;
+    if (QFileInfo(target).suffix().isEmpty())
+        target += filter.startsWith(QLatin1String("SVG")) ? QStringLiteral(".svg") : QStringLiteral(".png");
+    QString error;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = ExportTo(target, &error);
+    QApplication::restoreOverrideCursor();
+    if (!ok)
+        QMessageBox::warning(this, QStringLiteral("Export Map"), error);
 }
 
 bool CMapView::CommandEnabled(int id) const
@@ -571,9 +968,18 @@ QMenu* CMapView::ContextMenu()
             const int id = e.id;
             connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
         }
+        m_menu->addSeparator();
+        m_menu->addAction(QStringLiteral("Zoom &In\tCtrl+="), this, &CMapView::ZoomIn);
+        m_menu->addAction(QStringLiteral("Zoom &Out\tCtrl+-"), this, &CMapView::ZoomOut);
+        m_menu->addAction(QStringLiteral("&Actual Size\tCtrl+0"), this, [this] { SetZoom(1.0); });
+        m_menu->addAction(QStringLiteral("&Fit"), this, &CMapView::Fit);
+        m_menu->addSeparator();
+        m_menu->addAction(QStringLiteral("&Tidy Layout"), this, &CMapView::TidyLayout);
+        m_menu->addAction(QStringLiteral("E&xport Map..."), this, &CMapView::ExportMapDialog);
     }
     for (QAction* action : m_menu->actions())
-        action->setEnabled(CommandEnabled(action->data().toInt()));
+        if (action->data().isValid())
+            action->setEnabled(CommandEnabled(action->data().toInt()));
     return m_menu;
 }
 

@@ -1,6 +1,10 @@
 #pragma once
-// The room map: rooms as boxes on a scrollable plane, exits as lines, teleports as dotted red lines;
+// The room map: rooms as boxes on a zoomable plane, exits as lines, teleports as dotted red lines;
 // select, move, resize, draw, link, edit and delete rooms with the mouse.
+//
+// Where rooms stand comes from a Diku::RoomLayout, rebuilt after the rooms change, never while
+// painting. Rooms without a position of their own get an automatic place that stays in the
+// layout: the map writes a position into a room only when the builder moves, draws or tidies it.
 
 #include <QAbstractScrollArea>
 #include <QPoint>
@@ -8,10 +12,14 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Diku/RoomLayout.h"
 #include "Document.h"
 
+class QComboBox;
+class QLabel;
 class QMenu;
 class QRubberBand;
 
@@ -49,6 +57,7 @@ public:
     const Diku::MapRect& Rect() const { return m_rect; }
     void SetRect(const Diku::MapRect& r) { m_rect = r; }
     Hit HitTest(QPoint mapPoint) const;
+    QRect HandleRect(Hit h) const;
 
     // Dragging: the frame follows the pointer from where the drag began; edges never cross.
     void BeginDrag(Hit hit, QPoint mapPoint);
@@ -58,8 +67,6 @@ public:
     void EndDrag() { m_hit = Nothing; }
 
 private:
-    QRect HandleRect(Hit h) const;
-
     Diku::MapRect m_rect;
     Diku::MapRect m_tracked;
     Diku::MapRect m_dragOrigin;
@@ -81,28 +88,68 @@ public:
     bool CommandEnabled(int id) const override;
     bool RunCommand(int id) override;
     void OnActivateView() override;
+    // Selects the room, shows its level and centres it; false when this map does not show it.
+    bool ShowRecord(const Diku::DikuItem* item) override;
+    // Centres, selects and highlights the first room with that number; false when there is none.
+    bool CenterOnRoom(int vnum);
 
+    // Places the rooms anew from their records (automatic places in the layout only).
     void LayoutRooms();
+    const Diku::RoomLayout& Layout() const { return m_layout; }
+    // The room's rectangle as the map shows it (stored or automatic); all zero when not shown.
+    Diku::MapRect PlaceOf(const Diku::Room* room) const;
+    // The first room shown at a map point, on the level shown.
     Diku::Room* RoomAt(int x, int y) const;
     void Select(Diku::Room* room);
+
+    // The simulator's room, marked "you are here" and kept in view; none to clear it.
+    void SetHere(Diku::Room* room);
+    Diku::Room* Here() const { return m_here; }
+
+    // Zoom: device pixels per map unit. Around a window point, or the middle of the window.
+    double Zoom() const { return m_zoom; }
+    void SetZoom(double zoom);
+    void SetZoom(double zoom, QPoint around);
+    void ZoomIn();
+    void ZoomOut();
+    // The whole map (of the level shown) in the window.
+    void Fit();
+    static constexpr double MinZoom = 0.002;
+    static constexpr double MaxZoom = 8.0;
+
+    // The level shown, or Diku::AllLevels.
+    int Level() const { return m_level; }
+    void SetLevel(int level);
+    // Page Up and Page Down: the next level up or down.
+    void StepLevel(int steps);
+
+    // Writes the map of the level shown as a PNG or SVG picture; false with the reason.
+    bool ExportTo(const QString& path, QString* error) const;
+    void ExportMapDialog();
 
     Diku::Room* Selected() const { return m_selected; }
     Diku::Room* Hover() const { return m_hover; }
     Diku::DikuFile<Diku::Room>* Rooms() const { return m_rooms; }
     const SelectionFrame* Frame() const { return m_tracker.get(); }
+    // The scrollable size of the whole picture at the present zoom.
     QSize ScrollSize() const { return m_scrollSize; }
     QPoint ScrollPosition() const;
-    QPoint ToMap(QPoint windowPoint) const { return windowPoint + ScrollPosition(); }
-    QPoint ToWindow(QPoint mapPoint) const { return mapPoint - ScrollPosition(); }
+    QPoint ToMap(QPoint windowPoint) const;
+    QPoint ToWindow(QPoint mapPoint) const;
+    // The part of the map the window shows, in map coordinates.
+    Diku::MapRect VisibleMap() const;
     QMenu* ContextMenu();
+    QString StatusText() const;
+    // The tooltip of a room: name, sector, flags and exits.
+    static QString RoomTip(const Diku::Room& room);
 
     // How a link between two rooms is made; by default the new exit dialog. Tests replace it.
     using LinkHook = std::function<void(Diku::Room& source, Diku::Room& destination, QWidget* parent)>;
     static LinkHook SetLinkHook(LinkHook hook);
 
-    // Paints the rooms, exits and teleports that touch the visible rectangle (map coordinates).
-    // Public so that the benchmark can paint a whole map without a screen.
-    void PaintMap(QPainter& painter, const QRect& visible);
+    // Paints the rooms, exits and teleports that touch the visible rectangle (map coordinates),
+    // at the zoom given. Public so that the benchmark can paint without a screen.
+    void PaintMap(QPainter& painter, const QRect& visible, double zoom);
 
 signals:
     void statusTextChanged(const QString& text);
@@ -110,31 +157,56 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
+    struct Place {
+        Diku::Room* room;
+        int level;
+        Diku::MapRect rect;
+    };
+    // Every change the map makes to records goes through these few.
+    // Each call is one step of the document's undo history; a text names a step of many rooms.
+    void SetPlaces(const std::vector<Place>& places, const std::string& text = {});
+    Diku::Room* DrawNewRoom(int level, const Diku::MapRect& rect);
+    void DeleteRoom(Diku::Room* room);
+
+    void ScheduleLayout();
     void UpdateScrollBars();
-    void DrawRoom(QPainter& p, Diku::Room& room, const Diku::MapRect& visible);
-    void DrawExits(QPainter& p, const Diku::Room& room, const Diku::MapRect& visible);
-    void DrawTeleport(QPainter& p, const Diku::Room& room, const Diku::MapRect& visible);
+    void UpdateLevels();
+    void CenterOnMap(QPoint mapPoint);
+    void EnsureVisible(const Diku::MapRect& rect);
+    void CentreAtStart();
     void EditSelected();
     void ClearSelected();
     void ClearAllPositions();
     void SnapAllToGrid();
+    void TidyLayout();
     void SetHover(Diku::Room* room);
-    const Diku::RoomIndex& Index();
+    void ShowStatus();
+    void BuildBar();
 
     Diku::Room* m_selected = nullptr;
     Diku::Room* m_hover = nullptr;
+    Diku::Room* m_here = nullptr;
     std::unique_ptr<SelectionFrame> m_tracker;
     Diku::DikuFile<Diku::Room>* m_rooms = nullptr;
 
-    Diku::RoomIndex m_index;
-    bool m_indexDirty = true;
+    Diku::RoomLayout m_layout;
+    bool m_layoutScheduled = false;
+    bool m_centred = false;
+    double m_zoom = 1.0;
+    int m_level = Diku::AllLevels;
+    // The map point at the top-left corner of the scrollable picture.
+    QPoint m_origin{-Diku::MapMargin, -Diku::MapMargin};
     QSize m_scrollSize{100, 100};
 
     std::unique_ptr<CLineTracker> m_line;
@@ -142,6 +214,11 @@ private:
     QPoint m_bandOrigin;
     bool m_banding = false;
     QMenu* m_menu = nullptr;
+    QWidget* m_bar = nullptr;
+    QComboBox* m_levelBox = nullptr;
+    QLabel* m_zoomLabel = nullptr;
+    QLabel* m_overlapLabel = nullptr;
+    QString m_status;
 };
 
 } // namespace Quorvane

@@ -1,12 +1,11 @@
-// The room map on big areas: automatic layout plus painting, for 1,000 and 10,000 rooms. The time
-// should grow about tenfold between the two, not a hundredfold.
+// The room map on big areas: 5,000 against 50,000 rooms, none with a stored position.
 //
-//   MapLayoutAndFullPaint  every room without a position: place them all, then paint the whole map
-//                          once (at a tenth of its size, so the picture fits in memory)
-//   MapRepaintFull         the same with every room placed, as each later repaint finds it
-//   MapRepaintViewport     a repaint of a 1000 by 700 window in the middle of the map: what hovering
-//                          and dragging cost
-//   MapLayoutOnly          placing every room, without painting
+//   MapLayout        placing every room (automatic places, kept in the layout). Should grow about
+//                    tenfold between the two sizes, not a hundredfold.
+//   MapPaintActual   a repaint of a 1000 by 700 window at 100% in the middle of the map: should
+//                    cost the same whatever the size of the area.
+//   MapPaintFit      a repaint of the same window with the whole map fitted into it: every room
+//                    drawn as a plain box (the target is 100 ms or less).
 
 #include <benchmark/benchmark.h>
 
@@ -58,97 +57,56 @@ void FillGrid(Diku::AreFile& area, int rooms)
 struct MapFixture {
     Quorvane::CAreaDoc doc;
     Quorvane::CMapView map{&doc};
+    QImage image{1000, 700, QImage::Format_RGB32};
 
     explicit MapFixture(int rooms)
     {
         FillGrid(doc.Area(), rooms);
-        map.resize(1000, 700);
+        map.resize(1000, 700 + 40);
         map.OnInitialUpdate();
+        map.show();
+        image = QImage(map.viewport()->size(), QImage::Format_RGB32);
     }
 
-    void ForgetPositions()
-    {
-        for (int i = 0; i < doc.Area().rooms.Count(); ++i) {
-            Diku::Room& r = *doc.Area().rooms.Get(i);
-            r.top = r.bottom = r.left = r.right = 0;
-        }
-    }
-
-    void PaintAll(QImage& image)
-    {
-        const QSize total = map.ScrollSize();
-        QPainter painter(&image);
-        painter.scale(0.1, 0.1);
-        map.PaintMap(painter, QRect(QPoint(0, 0), total));
-    }
+    void Paint() { map.viewport()->render(&image); }
 };
 
-QImage ImageFor(const QSize& total)
-{
-    QImage image(total.width() / 10 + 1, total.height() / 10 + 1, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    return image;
-}
-
-void MapLayoutAndFullPaint(benchmark::State& state)
+void MapLayout(benchmark::State& state)
 {
     MapFixture f(static_cast<int>(state.range(0)));
-    QImage image = ImageFor(f.map.ScrollSize());
+    Diku::RoomLayout layout;
     for (auto _ : state) {
-        state.PauseTiming();
-        f.ForgetPositions();
-        state.ResumeTiming();
-        f.map.LayoutRooms();
-        f.PaintAll(image);
+        layout.Build(f.doc.Area().rooms);
+        benchmark::DoNotOptimize(layout.Count());
     }
     state.counters["rooms"] = static_cast<double>(state.range(0));
 }
 
-void MapRepaintFull(benchmark::State& state)
+void MapPaintActual(benchmark::State& state)
 {
     MapFixture f(static_cast<int>(state.range(0)));
-    QImage image = ImageFor(f.map.ScrollSize());
-    for (auto _ : state) {
-        f.map.LayoutRooms();
-        f.PaintAll(image);
-    }
+    f.map.SetZoom(1.0);
+    f.map.CenterOnRoom(f.doc.Area().rooms.Get(f.doc.Area().rooms.Count() / 2)->GetVnum());
+    for (auto _ : state)
+        f.Paint();
     state.counters["rooms"] = static_cast<double>(state.range(0));
 }
 
-void MapRepaintViewport(benchmark::State& state)
+void MapPaintFit(benchmark::State& state)
 {
     MapFixture f(static_cast<int>(state.range(0)));
-    QImage image(1000, 700, QImage::Format_RGB32);
-    const QSize total = f.map.ScrollSize();
-    const QPoint origin(total.width() / 2, total.height() / 2);
-    for (auto _ : state) {
-        f.map.LayoutRooms();
-        QPainter painter(&image);
-        painter.fillRect(image.rect(), Qt::white);
-        painter.translate(-origin);
-        f.map.PaintMap(painter, QRect(origin, image.size()));
-    }
+    f.map.Fit();
+    for (auto _ : state)
+        f.Paint();
     state.counters["rooms"] = static_cast<double>(state.range(0));
-}
-
-void MapLayoutOnly(benchmark::State& state)
-{
-    MapFixture f(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        f.ForgetPositions();
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(Diku::LayoutRooms(f.doc.Area().rooms));
-    }
-    state.counters["rooms"] = static_cast<double>(state.range(0));
+    state.counters["zoom%"] = f.map.Zoom() * 100;
 }
 
 } // namespace
 
-BENCHMARK(MapLayoutAndFullPaint)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(MapRepaintFull)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(MapRepaintViewport)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(MapLayoutOnly)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(MapLayout)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(MapPaintActual)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(MapPaintFit)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // The map is a widget: it needs an application object, here without a screen.
 int main(int argc, char** argv)

@@ -1,14 +1,16 @@
 #include "editors/CNewExitDialog.h"
 
-#include <cstdlib>
-
+#include "Diku/EditCommand.h"
+#include "Diku/RoomLayout.h"
+#include "Document.h"
 #include "editors/EditorSupport.h"
 #include "editors/RecordLabels.h"
 #include "ui_CNewExitDialog.h"
 
 using namespace Quorvane;
 
-CNewExitDialog::CNewExitDialog(Diku::Room& source, Diku::Room& destination, QWidget* parent)
+CNewExitDialog::CNewExitDialog(Diku::Room& source, Diku::Room& destination, QWidget* parent, int sourceDirection,
+                               int destDirection)
     : QDialog(parent), m_ui(std::make_unique<Ui::CNewExitDialog>()), m_source(source), m_destination(destination)
 {
     m_ui->setupUi(this);
@@ -16,8 +18,10 @@ CNewExitDialog::CNewExitDialog(Diku::Room& source, Diku::Room& destination, QWid
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &CNewExitDialog::reject);
     m_ui->sourceTitle->setText(ToQ(source.Describe(Diku::Title)));
     m_ui->destTitle->setText(ToQ(destination.Describe(Diku::Title)));
-    FillEnumCombo(m_ui->sourceDirCombo, DirectionLabels(), GuessDirection(source, destination));
-    FillEnumCombo(m_ui->destDirCombo, DirectionLabels(), GuessDirection(destination, source));
+    FillEnumCombo(m_ui->sourceDirCombo, DirectionLabels(),
+                  sourceDirection >= 0 ? sourceDirection : GuessDirection(source, destination));
+    FillEnumCombo(m_ui->destDirCombo, DirectionLabels(),
+                  destDirection >= 0 ? destDirection : GuessDirection(destination, source));
     m_ui->flagsButton->Bind(&m_flags);
     m_ui->keyEdit->setText(QStringLiteral("0"));
 }
@@ -26,11 +30,7 @@ CNewExitDialog::~CNewExitDialog() = default;
 
 int CNewExitDialog::GuessDirection(const Diku::Room& a, const Diku::Room& b)
 {
-    const int ax = (a.left + a.right) / 2, ay = (a.top + a.bottom) / 2;
-    const int bx = (b.left + b.right) / 2, by = (b.top + b.bottom) / 2;
-    if (std::abs(bx - ax) < std::abs(by - ay))
-        return by < ay ? 0 : 2;
-    return bx < ax ? 3 : 1;
+    return Diku::GuessDirection(Diku::RoomRect(a), Diku::RoomRect(b));
 }
 
 void CNewExitDialog::PutExit(Diku::Room& room, const Diku::Exit& exit)
@@ -59,7 +59,6 @@ void CNewExitDialog::accept()
     there.flags = m_flags;
     there.key = key;
     there.toRoom = m_destination.GetVnum();
-    PutExit(m_source, there);
 
     Diku::Exit back;
     back.direction = EnumComboValue(m_ui->destDirCombo, 0);
@@ -67,6 +66,26 @@ void CNewExitDialog::accept()
     back.flags = m_flags;
     back.key = key;
     back.toRoom = m_source.GetVnum();
-    PutExit(m_destination, back);
+
+    // Both exits are one step of the document's history; each room takes an edited copy of itself.
+    auto link = std::make_unique<Diku::CompositeCommand>("Link " + Diku::RecordLabel(m_source) + " and " +
+                                                         Diku::RecordLabel(m_destination));
+    auto edited = [](Diku::Room& room) {
+        return std::unique_ptr<Diku::Room>(static_cast<Diku::Room*>(room.Clone().release()));
+    };
+    std::unique_ptr<Diku::Room> source = edited(m_source);
+    PutExit(*source, there);
+    if (&m_source == &m_destination) {
+        PutExit(*source, back);
+    } else {
+        std::unique_ptr<Diku::Room> destination = edited(m_destination);
+        PutExit(*destination, back);
+        if (auto step = Diku::ReplaceRecordCommand::IfChanged(m_destination, std::move(destination), "Link"))
+            link->Add(std::move(step));
+    }
+    if (auto step = Diku::ReplaceRecordCommand::IfChanged(m_source, std::move(source), "Link"))
+        link->Add(std::move(step));
+    if (!link->Empty())
+        PerformEdit(&m_source, std::move(link));
     QDialog::accept();
 }

@@ -14,7 +14,9 @@ class CNewExitDialog;
 class CNewExitDialog : public QDialog {
     Q_OBJECT
 public:
-    CNewExitDialog(Diku::Room& source, Diku::Room& destination, QWidget* parent);
+    // The directions offered first; -1 guesses them from the rooms' stored positions.
+    CNewExitDialog(Diku::Room& source, Diku::Room& destination, QWidget* parent, int sourceDirection = -1,
+                   int destDirection = -1);
     ~CNewExitDialog() override;
 
     // The direction from room a toward room b, guessed from their places on the map.

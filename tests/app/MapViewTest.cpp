@@ -6,9 +6,19 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include "Diku/Mobile.h"
+
 #include "CAreaDoc.h"
+#include "CAreaSplitter.h"
+#include "CAreaView.h"
+#include "CMultiView.h"
+#include "CSimView.h"
 #include "CMapView.h"
 #include "Commands.h"
+#include "map/MapPainter.h"
 
 using namespace Quorvane;
 using Diku::Room;
@@ -31,7 +41,7 @@ void AddExit(Room* from, int direction, int to, const std::string& description =
     from->exits.push_back(e);
 }
 
-QPoint Center(const Room* r) { return {(r->left + r->right) / 2, (r->top + r->bottom) / 2}; }
+Diku::MapRect R(int top, int left, int bottom, int right) { return Diku::MapRect{top, left, bottom, right}; }
 
 // The documented example: room 1 east to 2, room 2 north to 3, none placed yet.
 struct ExampleArea {
@@ -52,6 +62,13 @@ struct ExampleArea {
         map.OnInitialUpdate();
         map.show();
     }
+
+    // Where a room's middle is in the window, as the map shows it now.
+    QPoint Center(const Room* r) const
+    {
+        const Diku::MapPoint c = map.PlaceOf(r).Center();
+        return map.ToWindow(QPoint(c.x, c.y));
+    }
 };
 
 } // namespace
@@ -60,18 +77,19 @@ class MapViewTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void layoutExampleLandsWhereDocumented()
+    void layoutExampleLandsWhereDocumentedAndIsNoEdit()
     {
         ExampleArea area;
         QVERIFY(QTest::qWaitForWindowExposed(&area.map));
-        QCOMPARE(QRect(area.a->left, area.a->top, 50, 50), QRect(100, 300, 50, 50));
-        QCOMPARE(area.a->bottom, 350);
-        QCOMPARE(area.a->right, 150);
-        QCOMPARE(QPoint(area.b->left, area.b->top), QPoint(300, 300));
-        QCOMPARE(QPoint(area.c->left, area.c->top), QPoint(300, 100));
-        QCOMPARE(area.map.ScrollSize(), QSize(450, 450));
-        QCOMPARE(area.map.RoomAt(100, 300), area.a);
-        QCOMPARE(area.map.RoomAt(99, 300), nullptr);
+        QCOMPARE(area.map.PlaceOf(area.a), R(200, 0, 250, 50));
+        QCOMPARE(area.map.PlaceOf(area.b), R(200, 200, 250, 250));
+        QCOMPARE(area.map.PlaceOf(area.c), R(0, 200, 50, 250));
+        QCOMPARE(area.map.ScrollSize(), QSize(450, 450));  // the rooms and a margin of 100 around
+        QCOMPARE(area.map.RoomAt(0, 200), area.a);
+        QCOMPARE(area.map.RoomAt(-1, 200), nullptr);
+        // Automatic places are the map's own: the rooms stay without a position.
+        QVERIFY(!area.a->IsPlaced());
+        QVERIFY(!area.doc.IsModified());
     }
 
     void rubberBandOnEmptyMapDrawsANewRoom()
@@ -81,6 +99,7 @@ private slots:
         QWidget* vp = area.map.viewport();
         const int before = area.doc.Area().rooms.Count();
 
+        const QPoint from = area.map.ToMap(QPoint(400, 420)), to = area.map.ToMap(QPoint(460, 470));
         QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(400, 420));
         QTest::mouseMove(vp, QPoint(430, 440));
         QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(460, 470));
@@ -89,8 +108,8 @@ private slots:
         QCOMPARE(drawn->GetVnum(), 4);
         QCOMPARE(drawn->level, 1);
         QCOMPARE(QRect(QPoint(drawn->left, drawn->top), QPoint(drawn->right, drawn->bottom)),
-                 QRect(QPoint(400, 420), QPoint(460, 470)));
-        QVERIFY(area.doc.IsModified());  // the document hears of its own changes, tree or not
+                 QRect(from, to));
+        QVERIFY(area.doc.IsModified());  // a drawn room is an edit of the document
 
         // A click without dragging draws nothing.
         QTest::mouseClick(vp, Qt::LeftButton, {}, QPoint(500, 20));
@@ -106,19 +125,19 @@ private slots:
         QList<QPair<Room*, Room*>> links;
         auto previous = CMapView::SetLinkHook([&](Room& s, Room& d, QWidget*) { links.append(qMakePair(&s, &d)); });
 
-        QTest::mousePress(vp, Qt::LeftButton, Qt::ControlModifier, Center(area.a));
+        QTest::mousePress(vp, Qt::LeftButton, Qt::ControlModifier, area.Center(area.a));
         QCOMPARE(area.map.Selected(), area.a);
-        QTest::mouseMove(vp, Center(area.b));
-        QTest::mouseRelease(vp, Qt::LeftButton, Qt::ControlModifier, Center(area.b));
+        QTest::mouseMove(vp, area.Center(area.b));
+        QTest::mouseRelease(vp, Qt::LeftButton, Qt::ControlModifier, area.Center(area.b));
         QCOMPARE(links.size(), 1);
         QCOMPARE(links[0].first, area.a);
         QCOMPARE(links[0].second, area.b);
 
         // Released over empty map, or exactly where the press began: nothing opens.
-        QTest::mousePress(vp, Qt::LeftButton, Qt::ControlModifier, Center(area.b));
+        QTest::mousePress(vp, Qt::LeftButton, Qt::ControlModifier, area.Center(area.b));
         QTest::mouseRelease(vp, Qt::LeftButton, Qt::ControlModifier, QPoint(20, 20));
-        QTest::mousePress(vp, Qt::LeftButton, Qt::ControlModifier, Center(area.b) + QPoint(3, 3));
-        QTest::mouseRelease(vp, Qt::LeftButton, Qt::ControlModifier, Center(area.b) + QPoint(3, 3));
+        QTest::mousePress(vp, Qt::LeftButton, Qt::ControlModifier, area.Center(area.b) + QPoint(3, 3));
+        QTest::mouseRelease(vp, Qt::LeftButton, Qt::ControlModifier, area.Center(area.b) + QPoint(3, 3));
         QCOMPARE(links.size(), 1);
         CMapView::SetLinkHook(previous);
     }
@@ -135,8 +154,8 @@ private slots:
                 dialog->accept();
             }
         });
-        QTest::mousePress(vp, Qt::LeftButton, Qt::ControlModifier, Center(area.c));
-        QTest::mouseRelease(vp, Qt::LeftButton, Qt::ControlModifier, Center(area.a));
+        QTest::mousePress(vp, Qt::LeftButton, Qt::ControlModifier, area.Center(area.c));
+        QTest::mouseRelease(vp, Qt::LeftButton, Qt::ControlModifier, area.Center(area.a));
         QCOMPARE(title, QString("New Exit"));
         // Room 1 lies as far left of room 3 as below it: a tie goes to west, and back east. Room 1's
         // east exit to room 2 is replaced.
@@ -161,17 +180,22 @@ private slots:
         counter.n = &changes;
         counter.Watch(&area.doc.Area().rooms);
 
-        QTest::mouseClick(vp, Qt::LeftButton, {}, Center(area.a));
+        QTest::mouseClick(vp, Qt::LeftButton, {}, area.Center(area.a));
         QCOMPARE(area.map.Selected(), area.a);
-        QTest::mousePress(vp, Qt::LeftButton, {}, Center(area.a));
-        QTest::mouseMove(vp, Center(area.a) + QPoint(30, 10));
-        QTest::mouseRelease(vp, Qt::LeftButton, {}, Center(area.a) + QPoint(30, 10));
-        QCOMPARE(QPoint(area.a->left, area.a->top), QPoint(130, 310));
+        const QPoint start = area.Center(area.a);
+        QTest::mousePress(vp, Qt::LeftButton, {}, start);
+        QTest::mouseMove(vp, start + QPoint(30, 10));
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, start + QPoint(30, 10));
+        // A room the map had placed by itself gets a position of its own once it is moved.
+        QCOMPARE(QPoint(area.a->left, area.a->top), QPoint(30, 210));
         QCOMPARE(area.a->right - area.a->left, 50);
+        QCOMPARE(area.a->level, 1);
+        QCOMPARE(area.map.PlaceOf(area.a), R(210, 30, 260, 80));
+        QVERIFY(area.map.Layout().Find(area.a)->stored);
         QVERIFY(changes > 0);  // the area hears of it, so it will be saved
 
         // Resizing from the bottom-right handle never turns the room inside out.
-        const QPoint corner(area.a->right - 2, area.a->bottom - 2);
+        const QPoint corner = area.map.ToWindow(QPoint(area.a->right - 2, area.a->bottom - 2));
         QTest::mousePress(vp, Qt::LeftButton, {}, corner);
         QTest::mouseMove(vp, corner - QPoint(200, 200));
         QTest::mouseRelease(vp, Qt::LeftButton, {}, corner - QPoint(200, 200));
@@ -182,30 +206,30 @@ private slots:
     void scrolledMapPutsRoomsWhereTheyAreReleasedOnScreen()
     {
         ExampleArea area;
-        area.map.resize(220, 220);
+        area.map.resize(260, 260);
         QVERIFY(QTest::qWaitForWindowExposed(&area.map));
         QScrollBar* h = area.map.horizontalScrollBar();
         QScrollBar* v = area.map.verticalScrollBar();
-        QVERIFY(h->maximum() > 0 && v->maximum() > 0);
-        h->setValue(200);
+        QVERIFY(h->maximum() >= 150 && v->maximum() >= 150);
+        h->setValue(150);
         v->setValue(150);
-        QCOMPARE(area.map.ScrollPosition(), QPoint(200, 150));
+        QCOMPARE(area.map.ScrollPosition(), QPoint(150, 150));
         QWidget* vp = area.map.viewport();
 
-        // Room 2 lies at map (300, 300): on screen at (100, 150).
-        const QPoint onScreen = Center(area.b) - QPoint(200, 150);
+        const QPoint onScreen = area.Center(area.b);
+        QCOMPARE(onScreen, QPoint(225 + 100 - 150, 225 + 100 - 150));
         QTest::mousePress(vp, Qt::LeftButton, {}, onScreen);
         QCOMPARE(area.map.Selected(), area.b);
         QTest::mouseMove(vp, onScreen + QPoint(20, 30));
         QTest::mouseRelease(vp, Qt::LeftButton, {}, onScreen + QPoint(20, 30));
-        QCOMPARE(QPoint(area.b->left, area.b->top), QPoint(320, 330));
+        QCOMPARE(QPoint(area.b->left, area.b->top), QPoint(220, 230));
 
-        QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(5, 120));
-        QTest::mouseMove(vp, QPoint(30, 150));
-        QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(45, 160));
+        QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(5, 20));
+        QTest::mouseMove(vp, QPoint(30, 40));
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(45, 60));
         Room* drawn = area.doc.Area().rooms.Get(area.doc.Area().rooms.Count() - 1);
-        QCOMPARE(QPoint(drawn->left, drawn->top), QPoint(205, 270));
-        QCOMPARE(QPoint(drawn->right, drawn->bottom), QPoint(245, 310));
+        QCOMPARE(QPoint(drawn->left, drawn->top), QPoint(5 + 150 - 100, 20 + 150 - 100));
+        QCOMPARE(QPoint(drawn->right, drawn->bottom), QPoint(45 + 150 - 100, 60 + 150 - 100));
     }
 
     void hoverShowsTheRoomTitle()
@@ -214,8 +238,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&area.map));
         area.b->SetName("The Gate");
         QSignalSpy spy(&area.map, &CMapView::statusTextChanged);
-        QTest::mouseMove(area.map.viewport(), Center(area.b));
-        QTest::mouseMove(area.map.viewport(), Center(area.b) + QPoint(1, 1));
+        QTest::mouseMove(area.map.viewport(), area.Center(area.b));
+        QTest::mouseMove(area.map.viewport(), area.Center(area.b) + QPoint(1, 1));
         QTest::mouseMove(area.map.viewport(), QPoint(20, 20));
         QCOMPARE(spy.size(), 2);
         QCOMPARE(spy[0][0].toString(), QString("2 - The Gate"));
@@ -231,8 +255,8 @@ private slots:
         int edits = 0;
         auto previous = Diku::SetEditHook([&](Diku::DikuItem&, void*) { ++edits; return 0; });
         // A real double click begins with a press, which selects the room.
-        QTest::mouseClick(vp, Qt::LeftButton, {}, Center(area.c));
-        QTest::mouseDClick(vp, Qt::LeftButton, {}, Center(area.c));
+        QTest::mouseClick(vp, Qt::LeftButton, {}, area.Center(area.c));
+        QTest::mouseDClick(vp, Qt::LeftButton, {}, area.Center(area.c));
         QCOMPARE(edits, 1);
         QVERIFY(area.map.CommandEnabled(ID_EDIT_EDIT));
         QVERIFY(area.map.RunCommand(ID_EDIT_EDIT));
@@ -245,9 +269,8 @@ private slots:
                  QRect(QPoint(300, 300), QPoint(350, 350)));
 
         QTest::mouseDClick(vp, Qt::LeftButton, Qt::ControlModifier, QPoint(20, 20));
-        QVERIFY(!area.c->IsPlaced());
-        area.map.LayoutRooms();  // what the next repaint does
-        QCOMPARE(QPoint(area.c->left, area.c->top), QPoint(300, 100));
+        QVERIFY(!area.b->IsPlaced());
+        QCOMPARE(area.map.PlaceOf(area.c), R(0, 200, 50, 250));
     }
 
     void clearDeletesTheSelectedRoom()
@@ -268,42 +291,254 @@ private slots:
         AddExit(area.c, 7, 1);     // no such direction: no marker, no opposite
         area.a->teleRoom = 3;
         area.b->teleRoom = 9999;
+        area.map.LayoutRooms();
         QImage image(area.map.viewport()->size(), QImage::Format_RGB32);
         area.map.viewport()->render(&image);
         // The red teleport marker sits at the teleport point of room 1.
-        const QPoint tp(125, 337);
+        const QPoint tp = area.map.ToWindow(QPoint(25, 237));
         QCOMPARE(image.pixelColor(tp), QColor(255, 0, 0));
-        // A room box's outline is black, its inside white.
-        QCOMPARE(image.pixelColor(100, 320), QColor(Qt::black));
-        QCOMPARE(image.pixelColor(110, 305), QColor(Qt::white));
-
-        // Neither added exit moved room 3, at (300,100)-(350,150).
-        QCOMPARE(QRect(QPoint(area.c->left, area.c->top), QPoint(area.c->right, area.c->bottom)),
-                 QRect(QPoint(300, 100), QPoint(350, 150)));
-        auto blackNear = [&image](int x, int y) {
+        // A room box's outline is black, its inside the colour of its sector.
+        QCOMPARE(image.pixelColor(area.map.ToWindow(QPoint(0, 220))), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(area.map.ToWindow(QPoint(10, 205))), MapPainter::SectorColor(0));
+        // The view draws at 100% from the layout's origin: W gives the window point of a map point.
+        auto W = [&area](int x, int y) { return area.map.ToWindow(QPoint(x, y)); };
+        // Neither added exit moved room 3.
+        QCOMPARE(area.map.PlaceOf(area.c), R(0, 200, 50, 250));
+        auto blackNear = [&image](QPoint p) {
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx)
-                    if (image.pixelColor(x + dx, y + dy) == QColor(Qt::black))
+                    if (image.pixelColor(p.x() + dx, p.y() + dy) == QColor(Qt::black))
                         return true;
             return false;
         };
-        // The up exit to a room outside the area: its marker at the top right corner and a stub
-        // of 25 points up and to the right, ending there.
-        QCOMPARE(image.pixelColor(351, 99), QColor(Qt::black));
+        // The up exit to a room outside the area: a stub of 25 points up and to the right of room
+        // 3's top right corner.
         for (int k = 5; k <= 24; k += 6)
-            QVERIFY2(blackNear(350 + k, 100 - k), qPrintable(QString::number(k)));
-        QVERIFY(!blackNear(350 + 30, 100 - 30));
+            QVERIFY2(blackNear(W(250 + k, 0 - k)), qPrintable(QString::number(k)));
         // Direction 7 has no anchor of its own nor an opposite: from room 3's top left corner to
         // room 1's.
         for (int k = 20; k <= 180; k += 40)
-            QVERIFY2(blackNear(300 - k, 100 + k), qPrintable(QString::number(k)));
-        // Room 2 teleports out of the area: its red marker, and a dotted line up to 25 points
-        // above the room.
-        QCOMPARE(image.pixelColor(325, 337), QColor(255, 0, 0));
+            QVERIFY2(blackNear(W(200 - k, 0 + k)), qPrintable(QString::number(k)));
+        // Room 2 teleports out of the area: its red marker, and a dotted line above the room.
+        QCOMPARE(image.pixelColor(W(225, 237)), QColor(255, 0, 0));
         int red = 0;
-        for (int y = 276; y < 334; ++y)
-            red += image.pixelColor(325, y) == QColor(255, 0, 0);
+        for (int y = 176; y < 234; ++y)
+            red += image.pixelColor(W(225, y)) == QColor(255, 0, 0);
         QVERIFY(red > 10 && red < 58);
+    }
+    void zoomKeepsThePointUnderTheCursorAndTheKeysWork()
+    {
+        ExampleArea area;
+        QVERIFY(QTest::qWaitForWindowExposed(&area.map));
+        QWidget* vp = area.map.viewport();
+        const QPoint cursor = area.Center(area.b);
+        const QPoint before = area.map.ToMap(cursor);
+        QWheelEvent wheel(QPointF(cursor), QPointF(vp->mapToGlobal(cursor)), QPoint(), QPoint(0, 240), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(vp, &wheel);
+        QCOMPARE(area.map.Zoom(), 1.25 * 1.25);
+        QVERIFY((area.map.ToMap(cursor) - before).manhattanLength() <= 2);
+        QCOMPARE(area.map.RoomAt(area.map.ToMap(cursor).x(), area.map.ToMap(cursor).y()), area.b);
+
+        area.map.setFocus();
+        QTest::keyClick(&area.map, Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(area.map.Zoom(), 1.0);
+        QTest::keyClick(&area.map, Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(area.map.Zoom(), 1.0 / 1.25);
+        QTest::keyClick(&area.map, Qt::Key_Equal, Qt::ControlModifier);
+        QCOMPARE(area.map.Zoom(), 1.0);
+        // Without Ctrl the wheel scrolls and leaves the zoom alone.
+        QWheelEvent plain(QPointF(cursor), QPointF(vp->mapToGlobal(cursor)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(vp, &plain);
+        QCOMPARE(area.map.Zoom(), 1.0);
+    }
+
+    void fitShowsEveryRoomAndTheMapOpensOnTheFirstRoom()
+    {
+        CAreaDoc doc;
+        // A long road east, far from the origin, and its first room stored at the far end.
+        Room* first = AddRoom(doc.Area(), 1);
+        first->SetLayout(1, 5000, 5050, 9000, 9050);
+        for (int v = 2; v <= 60; ++v) {
+            AddRoom(doc.Area(), v);
+            AddExit(doc.Area().rooms.Get(v - 2), 3, v);
+        }
+        CMapView map(&doc);
+        map.resize(500, 400);
+        map.OnInitialUpdate();
+        map.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&map));
+        const Diku::MapRect seen = map.VisibleMap();
+        QVERIFY(seen.Contains(9025, 5025));  // never on empty space
+
+        map.Fit();
+        QVERIFY(map.Zoom() < 0.1);
+        const Diku::MapRect all = map.VisibleMap();
+        const Diku::MapRect bounds = map.Layout().Bounds();
+        QVERIFY(all.left <= bounds.left && bounds.right <= all.right);
+        QVERIFY(all.top <= bounds.top && bounds.bottom <= all.bottom);
+        // From far away every room is still drawn: nothing of the picture is white where rooms are.
+        QImage image(map.viewport()->size(), QImage::Format_RGB32);
+        map.viewport()->render(&image);
+        const QPoint road = map.ToWindow(QPoint(map.PlaceOf(doc.Area().rooms.Get(30)).Center().x,
+                                                map.PlaceOf(doc.Area().rooms.Get(30)).Center().y));
+        QVERIFY(image.pixelColor(road) != QColor(Qt::white));
+    }
+
+    void showRecordSelectsAndCentresAndTheSimulatorsRoomStaysInView()
+    {
+        CAreaDoc doc;
+        Room* home = AddRoom(doc.Area(), 1);
+        Room* far = AddRoom(doc.Area(), 2);
+        home->SetLayout(1, 0, 50, 0, 50);
+        far->SetLayout(1, 8000, 8050, 8000, 8050);
+        CMapView map(&doc);
+        map.resize(400, 300);
+        map.OnInitialUpdate();
+        map.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&map));
+        QVERIFY(!map.VisibleMap().Contains(8025, 8025));
+
+        QVERIFY(map.ShowRecord(far));
+        QCOMPARE(map.Selected(), far);
+        QVERIFY(map.VisibleMap().Contains(8025, 8025));
+        QVERIFY(!map.ShowRecord(nullptr));
+        Diku::Mobile mobile;
+        QVERIFY(!map.ShowRecord(&mobile));
+        QVERIFY(map.CenterOnRoom(1));
+        QVERIFY(map.VisibleMap().Contains(25, 25));
+        QVERIFY(!map.CenterOnRoom(77));
+
+        map.SetHere(far);
+        QCOMPARE(map.Here(), far);
+        QVERIFY(map.VisibleMap().Contains(8025, 8025));
+        // The room leaves its file: the mark goes with it.
+        std::unique_ptr<Diku::DikuItem> gone = doc.Area().rooms.Remove(far);
+        QCOMPARE(map.Here(), nullptr);
+    }
+
+    void levelsShowOneFloorAtATimeWithPageUpAndDown()
+    {
+        CAreaDoc doc;
+        Room* ground = AddRoom(doc.Area(), 1);
+        Room* upstairs = AddRoom(doc.Area(), 2);
+        AddExit(ground, 4, 2);
+        CMapView map(&doc);
+        map.resize(400, 300);
+        map.OnInitialUpdate();
+        map.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&map));
+        QCOMPARE(map.Level(), Diku::AllLevels);
+        const Diku::MapPoint up = map.PlaceOf(upstairs).Center();
+        QCOMPARE(map.RoomAt(up.x, up.y), upstairs);
+
+        map.setFocus();
+        QTest::keyClick(&map, Qt::Key_PageUp);  // from all levels: the first room's level
+        QCOMPARE(map.Level(), 1);
+        QCOMPARE(map.RoomAt(up.x, up.y), nullptr);
+        QTest::keyClick(&map, Qt::Key_PageUp);
+        QCOMPARE(map.Level(), 2);
+        QCOMPARE(map.RoomAt(up.x, up.y), upstairs);
+        QTest::keyClick(&map, Qt::Key_PageUp);  // no level above: stays
+        QCOMPARE(map.Level(), 2);
+        QTest::keyClick(&map, Qt::Key_PageDown);
+        QCOMPARE(map.Level(), 1);
+    }
+
+    void overlappingStoredRoomsAreCountedAndTidyLayoutSeparatesThem()
+    {
+        CAreaDoc doc;
+        Room* a = AddRoom(doc.Area(), 1);
+        Room* b = AddRoom(doc.Area(), 2);
+        a->SetLayout(1, 0, 50, 0, 50);
+        b->SetLayout(1, 0, 50, 0, 50);
+        AddExit(a, 1, 2);
+        CMapView map(&doc);
+        map.resize(400, 300);
+        map.OnInitialUpdate();
+        QCOMPARE(map.Layout().OverlapCount(), 2);
+        QCOMPARE(map.StatusText(), QString("2 rooms overlap another room"));
+
+        QMenu* menu = map.ContextMenu();
+        QAction* tidy = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text() == "&Tidy Layout")
+                tidy = action;
+        QVERIFY(tidy);
+        tidy->trigger();
+        QCOMPARE(map.Layout().OverlapCount(), 0);
+        QVERIFY(a->IsPlaced() && b->IsPlaced());
+        QVERIFY(!Diku::RoomRect(*a).Intersects(Diku::RoomRect(*b)));
+        QVERIFY(b->left > a->right);  // b lies east of a, as the exit says
+        QCOMPARE(map.StatusText(), QString());
+    }
+
+    void exportWritesPictures()
+    {
+        ExampleArea area;
+        area.b->SetName("The Gate");
+        QTemporaryDir dir;
+        QString error;
+        QVERIFY2(area.map.ExportTo(dir.filePath("map.svg"), &error), qPrintable(error));
+        QFile svg(dir.filePath("map.svg"));
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        const QByteArray text = svg.readAll();
+        QVERIFY(text.contains("<svg"));
+        QVERIFY(text.contains("#2"));
+        QVERIFY(area.map.ExportTo(dir.filePath("map.png"), &error));
+        QImage png(dir.filePath("map.png"));
+        QVERIFY(png.width() >= 450 && png.height() >= 450);
+
+        QVERIFY(!area.map.ExportTo(dir.filePath("map.bmp"), &error));
+        QCOMPARE(error, QString("Choose a file name ending in .png or .svg."));
+        QVERIFY(!area.map.ExportTo(dir.filePath("no/such/folder/map.png"), &error));
+        QVERIFY(error.startsWith("Cannot write"));
+    }
+
+    void tooltipNamesSectorFlagsAndExits()
+    {
+        Room room;
+        room.SetVnum(7);
+        room.SetName("Gatehouse");
+        room.sector = 1;
+        room.flags = 0x1 | 0x8;
+        Diku::Exit door;
+        door.direction = 0;
+        door.toRoom = 8;
+        door.flags = Diku::ExitFlagDoor | Diku::ExitFlagLocked;
+        room.exits.push_back(door);
+        QCOMPARE(CMapView::RoomTip(room),
+                 QString("7 - Gatehouse\nSector: City\nFlags: DARK INDOORS\nExits: north to 8 (locked door)"));
+    }
+    void theTreesRoomAndTheSimulatorsRoomAreShownOnTheMap()
+    {
+        CAreaDoc doc;
+        Room* home = AddRoom(doc.Area(), 1);
+        Room* far = AddRoom(doc.Area(), 2);
+        home->SetLayout(1, 0, 50, 0, 50);
+        far->SetLayout(1, 6000, 6050, 6000, 6050);
+        CAreaSplitter frame(&doc);
+        for (DocumentView* v : std::vector<DocumentView*>(doc.Views()))
+            v->OnInitialUpdate();
+        frame.resize(900, 600);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        frame.Pages()->SelectPage("Map");
+        CMapView* map = frame.Pages()->Map();
+        CAreaView* tree = frame.Tree();
+        tree->setFocus();
+        QTRY_VERIFY(tree->hasFocus());
+        const QModelIndex rooms = tree->TreeModel()->BranchIndex(AreaTreeModel::RoomsBranch);
+        tree->setCurrentIndex(tree->TreeModel()->index(1, 0, rooms));
+        QCOMPARE(map->Selected(), far);
+        QVERIFY(map->VisibleMap().Contains(6025, 6025));
+
+        auto* sim = qobject_cast<CSimView*>(frame.Pages()->Page("Simulator"));
+        QVERIFY(sim);
+        sim->Console()->Execute("goto 1");
+        QCOMPARE(map->Here(), home);
+        QVERIFY(map->VisibleMap().Contains(25, 25));
     }
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "Diku/RoomLayout.h"
 
 using namespace Diku;
@@ -13,29 +15,55 @@ Room* AddRoom(DikuFile<Room>& file, int vnum)
     return static_cast<Room*>(file.Add(std::move(room)));
 }
 
-void AddExit(Room* from, int direction, int to)
+Exit* AddExit(Room* from, int direction, int to)
 {
     Exit e;
     e.direction = direction;
     e.toRoom = to;
     from->exits.push_back(e);
+    return &from->exits.back();
 }
 
 MapRect R(int top, int left, int bottom, int right) { return MapRect{top, left, bottom, right}; }
 
 class Counter : public MClient {
 public:
-    void OnNotify(MProvider*, int code, int) override
-    {
-        if (code == ItemChanged)
-            ++changes;
-    }
-    int changes = 0;
+    void OnNotify(MProvider*, int, int) override { ++notes; }
+    int notes = 0;
 };
+
+// Every pair of rooms drawn on top of each other where at least one was placed automatically.
+std::vector<std::pair<int, int>> AutoOverlaps(const RoomLayout& layout)
+{
+    std::vector<std::pair<int, int>> found;
+    const auto& rooms = layout.Rooms();
+    for (std::size_t i = 0; i < rooms.size(); ++i)
+        for (std::size_t j = i + 1; j < rooms.size(); ++j)
+            if ((!rooms[i].stored || !rooms[j].stored) && rooms[i].rect.Intersects(rooms[j].rect))
+                found.emplace_back(rooms[i].room->GetVnum(), rooms[j].room->GetVnum());
+    return found;
+}
+
+// Whether the destination lies the way the exit leads from its room.
+bool PointsTheWay(const MapRect& from, const MapRect& to, int direction)
+{
+    const MapPoint a = from.Center(), b = to.Center();
+    switch (direction) {
+    case 0: return b.x == a.x && b.y < a.y;
+    case 1: return b.y == a.y && b.x > a.x;
+    case 2: return b.x == a.x && b.y > a.y;
+    case 3: return b.y == a.y && b.x < a.x;
+    case 4: return b.x > a.x && b.y < a.y;
+    case 5: return b.x < a.x && b.y > a.y;
+    default: return true;
+    }
+}
+
+const MapRect& At(const RoomLayout& layout, const Room* room) { return layout.Find(room)->rect; }
 
 } // namespace
 
-TEST(RoomLayout, ThreeRoomsEastThenNorthLandWhereDocumented)
+TEST(RoomLayout, ThreeRoomsEastThenNorthAndNothingIsWrittenIntoTheRooms)
 {
     DikuFile<Room> rooms;
     Room* a = AddRoom(rooms, 1);
@@ -43,30 +71,21 @@ TEST(RoomLayout, ThreeRoomsEastThenNorthLandWhereDocumented)
     Room* c = AddRoom(rooms, 3);
     AddExit(a, 1, 2);
     AddExit(b, 0, 3);
-
-    LayoutResult result = LayoutRooms(rooms);
-
-    EXPECT_EQ(RoomRect(*a), R(300, 100, 350, 150));
-    EXPECT_EQ(RoomRect(*b), R(300, 300, 350, 350));
-    EXPECT_EQ(RoomRect(*c), R(100, 300, 150, 350));
-    EXPECT_EQ(a->level, 1);
-    EXPECT_EQ(result.totalWidth, 450);
-    EXPECT_EQ(result.totalHeight, 450);
-    EXPECT_EQ(result.box, R(100, 100, 350, 350));
-}
-
-TEST(RoomLayout, EachRoomThatMovesIsAnnouncedOnce)
-{
-    DikuFile<Room> rooms;
-    Room* a = AddRoom(rooms, 1);
-    AddRoom(rooms, 2);
-    Room* placed = AddRoom(rooms, 3);
-    AddExit(a, 1, 2);
-    placed->SetLayout(0, 100, 150, 100, 150);
     Counter counter;
     counter.Watch(&rooms);
-    LayoutRooms(rooms);
-    EXPECT_EQ(counter.changes, 3);  // placed and shifted, yet one notification per room
+
+    RoomLayout layout;
+    layout.Build(rooms);
+
+    EXPECT_EQ(At(layout, a), R(200, 0, 250, 50));
+    EXPECT_EQ(At(layout, b), R(200, 200, 250, 250));
+    EXPECT_EQ(At(layout, c), R(0, 200, 50, 250));
+    EXPECT_EQ(layout.Find(a)->level, 1);
+    EXPECT_FALSE(layout.Find(a)->stored);
+    EXPECT_EQ(layout.Bounds(), R(0, 0, 250, 250));
+    // Showing the map is no edit: the rooms keep "not placed" and nobody is told of a change.
+    EXPECT_FALSE(a->IsPlaced());
+    EXPECT_EQ(counter.notes, 0);
 }
 
 TEST(RoomLayout, VerticalExitsShiftDiagonallyAndChangeLevel)
@@ -78,81 +97,202 @@ TEST(RoomLayout, VerticalExitsShiftDiagonallyAndChangeLevel)
     AddExit(a, 4, 2);
     AddExit(a, 5, 3);
 
-    LayoutRooms(rooms);
+    RoomLayout layout;
+    layout.Build(rooms);
 
-    EXPECT_EQ(up->left - a->left, 100);
-    EXPECT_EQ(up->top - a->top, -100);
-    EXPECT_EQ(up->level, a->level + 1);
-    EXPECT_EQ(down->left - a->left, -100);
-    EXPECT_EQ(down->top - a->top, 100);
-    EXPECT_EQ(down->level, a->level - 1);
+    EXPECT_EQ(At(layout, up).left - At(layout, a).left, 100);
+    EXPECT_EQ(At(layout, up).top - At(layout, a).top, -100);
+    EXPECT_EQ(layout.Find(up)->level, 2);
+    EXPECT_EQ(At(layout, down).left - At(layout, a).left, -100);
+    EXPECT_EQ(layout.Find(down)->level, 0);
+    EXPECT_EQ(layout.Levels(), (std::vector<int>{0, 1, 2}));
 }
 
-TEST(RoomLayout, SecondGroupStartsBelowTheFirstAtItsLeftEdge)
+// Two ways round a corner that both claim the same place: the second is pushed on along its own
+// exit instead of landing on the first (the fault that hid half of an imported city).
+TEST(RoomLayout, AClaimedPlacePushesTheLaterRoomOnAlongItsExit)
 {
     DikuFile<Room> rooms;
     Room* a = AddRoom(rooms, 1);
     Room* b = AddRoom(rooms, 2);
-    Room* lone = AddRoom(rooms, 3);
-    AddExit(a, 3, 2);  // b lies west of a: the group's left edge is b's
+    Room* c = AddRoom(rooms, 3);
+    Room* d = AddRoom(rooms, 4);
+    Room* e = AddRoom(rooms, 5);
+    AddExit(a, 0, 2);  // b north of a
+    AddExit(a, 1, 3);  // c east of a
+    AddExit(b, 1, 5);  // e east of b: the corner
+    AddExit(c, 0, 4);  // d north of c: the corner again
 
-    LayoutRooms(rooms);
+    RoomLayout layout;
+    layout.Build(rooms);
 
-    EXPECT_EQ(lone->left, b->left);
-    EXPECT_EQ(lone->top, a->bottom);
-    EXPECT_EQ(lone->bottom - lone->top, 50);
+    EXPECT_TRUE(AutoOverlaps(layout).empty());
+    EXPECT_TRUE(PointsTheWay(At(layout, b), At(layout, e), 1));
+    EXPECT_TRUE(PointsTheWay(At(layout, c), At(layout, d), 0));
+    EXPECT_EQ(At(layout, d).top, At(layout, e).top - RoomSpacing);
 }
 
-TEST(RoomLayout, PlacedRoomsOnlyMoveByTheShiftAndASecondRunChangesNothing)
+TEST(RoomLayout, NoAutomaticRoomOverlapsAnotherInTangledOrSeparateGroups)
+{
+    struct Case {
+        const char* name;
+        int rooms;
+        int exitsPerRoom;
+        int directions;   // 6 for the six, 10 to include directions the map does not know
+        int storedEvery;  // every n-th room keeps a stored position; 0 for none
+    } cases[] = {
+        {"tangled", 300, 3, 6, 0},
+        {"sparse groups", 300, 1, 6, 0},
+        {"odd directions", 120, 2, 10, 0},
+        {"mixed with stored rooms", 300, 2, 6, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 random(42);
+        DikuFile<Room> rooms;
+        for (int v = 1; v <= c.rooms; ++v)
+            AddRoom(rooms, v);
+        for (int i = 0; i < c.rooms; ++i) {
+            Room* r = rooms.Get(i);
+            for (int k = 0; k < c.exitsPerRoom; ++k)
+                AddExit(r, static_cast<int>(random() % c.directions), 1 + static_cast<int>(random() % c.rooms));
+            if (c.storedEvery && i % c.storedEvery == 0)
+                r->SetLayout(1, i * 60, i * 60 + 50, 0, 50);  // a tidy column of its own
+        }
+        RoomLayout layout;
+        layout.Build(rooms);
+        EXPECT_EQ(layout.Count(), c.rooms);
+        EXPECT_TRUE(AutoOverlaps(layout).empty());
+        for (const PlacedRoom& p : layout.Rooms())
+            EXPECT_FALSE(p.rect.IsZero());
+    }
+}
+
+TEST(RoomLayout, ExitsOfAGridAllPointTheWayTheyLead)
+{
+    constexpr int side = 12;
+    DikuFile<Room> rooms;
+    for (int i = 0; i < side * side; ++i)
+        AddRoom(rooms, 100 + i);
+    for (int i = 0; i < side * side; ++i) {
+        Room* r = rooms.Get(i);
+        const int x = i % side, y = i / side;
+        if (y > 0) AddExit(r, 0, 100 + i - side);
+        if (x + 1 < side) AddExit(r, 1, 100 + i + 1);
+        if (y + 1 < side) AddExit(r, 2, 100 + i + side);
+        if (x > 0) AddExit(r, 3, 100 + i - 1);
+    }
+    RoomLayout layout;
+    layout.Build(rooms);
+    for (const PlacedExit& e : layout.Exits()) {
+        ASSERT_GE(e.to, 0);
+        EXPECT_TRUE(PointsTheWay(layout.Rooms()[e.from].rect, layout.Rooms()[e.to].rect, e.direction))
+            << e.from << " -> " << e.to;
+        EXPECT_FALSE(e.oneWay);
+    }
+}
+
+TEST(RoomLayout, StoredPositionsStayAsTheyAreAndNeighboursGoBesideThem)
+{
+    DikuFile<Room> rooms;
+    Room* stored = AddRoom(rooms, 1);
+    Room* blocker = AddRoom(rooms, 2);
+    Room* reached = AddRoom(rooms, 3);
+    Room* lone = AddRoom(rooms, 4);
+    stored->SetLayout(3, -40, 10, 500, 560);
+    blocker->SetLayout(3, -40, 10, 700, 750);  // just where an east neighbour of room 1 would go
+    AddExit(stored, 1, 3);
+
+    RoomLayout layout;
+    layout.Build(rooms);
+
+    EXPECT_EQ(At(layout, stored), R(-40, 500, 10, 560));
+    EXPECT_TRUE(layout.Find(stored)->stored);
+    EXPECT_EQ(layout.Find(stored)->level, 3);
+    EXPECT_EQ(RoomRect(*stored), R(-40, 500, 10, 560));
+    EXPECT_EQ(layout.Find(reached)->level, 3);
+    EXPECT_TRUE(PointsTheWay(At(layout, stored), At(layout, reached), 1) ||
+                At(layout, reached).left > At(layout, stored).right);
+    EXPECT_FALSE(At(layout, reached).Intersects(At(layout, blocker)));
+    EXPECT_GT(At(layout, lone).top, 10);  // a group of its own goes below the stored rooms
+    EXPECT_TRUE(AutoOverlaps(layout).empty());
+    EXPECT_FALSE(reached->IsPlaced());
+}
+
+TEST(RoomLayout, StoredRoomsOnTopOfEachOtherAreCountedPerLevel)
 {
     DikuFile<Room> rooms;
     Room* a = AddRoom(rooms, 1);
     Room* b = AddRoom(rooms, 2);
-    a->SetLayout(3, -40, 10, 500, 560);
-    AddExit(a, 1, 2);
+    Room* otherLevel = AddRoom(rooms, 3);
+    Room* apart = AddRoom(rooms, 4);
+    a->SetLayout(1, 0, 50, 0, 50);
+    b->SetLayout(1, 20, 70, 20, 70);
+    otherLevel->SetLayout(2, 0, 50, 0, 50);
+    apart->SetLayout(1, 0, 50, 300, 350);
 
-    LayoutRooms(rooms);
-    EXPECT_EQ(RoomRect(*a), R(100, 100, 150, 160));
-    EXPECT_EQ(a->level, 3);
-    EXPECT_EQ(RoomRect(*b), R(150, 100, 200, 150));  // b was not reached before it was placed
+    RoomLayout layout;
+    layout.Build(rooms);
+    EXPECT_EQ(layout.OverlapCount(), 2);
+    EXPECT_TRUE(layout.Find(a)->overlaps);
+    EXPECT_TRUE(layout.Find(b)->overlaps);
+    EXPECT_FALSE(layout.Find(otherLevel)->overlaps);
+    EXPECT_FALSE(layout.Find(apart)->overlaps);
 
-    Counter counter;
-    counter.Watch(&rooms);
-    LayoutRooms(rooms);
-    EXPECT_EQ(counter.changes, 0);
+    // Placing afresh ignores what was stored, and leaves nothing on top of anything.
+    layout.Build(rooms, true);
+    EXPECT_EQ(layout.OverlapCount(), 0);
+    EXPECT_FALSE(layout.Find(a)->stored);
+    EXPECT_TRUE(AutoOverlaps(layout).empty());
 }
 
-TEST(RoomLayout, DuplicateNumbersFollowTheFirstRoomAndEmptyFileGivesMarginOnly)
+TEST(RoomLayout, ExitLinesKnowDoorsLocksOneWaysAndStubs)
+{
+    DikuFile<Room> rooms;
+    Room* a = AddRoom(rooms, 1);
+    Room* b = AddRoom(rooms, 2);
+    AddExit(a, 1, 2)->flags = ExitFlagDoor | ExitFlagLocked;
+    AddExit(b, 3, 1)->flags = ExitFlagDoor;
+    AddExit(b, 0, 9999);  // into another area
+    Room* c = AddRoom(rooms, 3);
+    AddExit(b, 2, 3);     // nothing leads back from 3
+
+    RoomLayout layout;
+    layout.Build(rooms);
+    const auto [first, last] = layout.ExitRange(layout.IndexOf(b));
+    ASSERT_EQ(last - first, 3);
+    const PlacedExit& west = layout.Exits()[first];
+    EXPECT_TRUE(west.door);
+    EXPECT_FALSE(west.locked);
+    EXPECT_FALSE(west.oneWay);
+    const PlacedExit& stub = layout.Exits()[first + 1];
+    EXPECT_EQ(stub.to, -1);
+    EXPECT_EQ(stub.end, StubEnd(stub.start, 0));
+    EXPECT_TRUE(layout.Exits()[first + 2].oneWay);
+    EXPECT_EQ(layout.Exits()[first + 2].to, layout.IndexOf(c));
+    EXPECT_TRUE(layout.Exits()[layout.ExitRange(0).first].locked);
+}
+
+TEST(RoomLayout, DuplicateNumbersFollowTheFirstRoomAndEmptyFileHasNoBounds)
 {
     DikuFile<Room> empty;
-    LayoutResult none = LayoutRooms(empty);
-    EXPECT_EQ(none.totalWidth, 200);
-    EXPECT_EQ(none.totalHeight, 200);
+    RoomLayout none;
+    none.Build(empty);
+    EXPECT_TRUE(none.Bounds().IsZero());
+    EXPECT_EQ(none.RoomAt(0, 0), -1);
 
     DikuFile<Room> rooms;
     Room* first = AddRoom(rooms, 5);
     Room* second = AddRoom(rooms, 5);
-    Room* target = AddRoom(rooms, 6);
-    AddExit(second, 2, 6);  // only the first room numbered 5 is followed, and it has no exits
-    LayoutRooms(rooms);
-    EXPECT_TRUE(first->IsPlaced());
-    EXPECT_TRUE(second->IsPlaced());
-    EXPECT_EQ(target->top, second->bottom);  // placed as a new group, not south of the second
-}
-
-TEST(RoomLayout, LoopOfRoomsPlacedOnAnEmptyRectangleEnds)
-{
-    // The second room numbered 5 is placed, then its number leads to the first room 5, whose flat
-    // rectangle shifted east is all zeros: room 6 stays "not placed" and leads back to itself.
-    DikuFile<Room> rooms;
-    Room* flat = AddRoom(rooms, 5);
-    AddRoom(rooms, 5);
-    Room* loop = AddRoom(rooms, 6);
-    flat->SetLayout(0, 0, 0, -200, -200);
-    AddExit(flat, 1, 6);
-    AddExit(loop, 9, 6);
-    LayoutRooms(rooms);
-    EXPECT_TRUE(loop->IsPlaced());  // given a box of its own as a new group
+    AddRoom(rooms, 6);
+    AddExit(second, 2, 6);
+    AddExit(first, 9, 5);  // a direction the map does not know, back to itself
+    RoomLayout layout;
+    layout.Build(rooms);
+    EXPECT_EQ(layout.IndexOfVnum(5), 0);
+    EXPECT_TRUE(AutoOverlaps(layout).empty());
+    layout.Forget(first);
+    EXPECT_EQ(layout.IndexOfVnum(5), -1);  // a room that left its file is no destination
 }
 
 TEST(RoomGeometry, AnchorsMarkersAndStubs)
@@ -178,8 +318,7 @@ TEST(RoomGeometry, AnchorsMarkersAndStubs)
     EXPECT_EQ(ExitMarkersAt({10, 20}, 0).rects[0], R(17, 7, 20, 13));
     EXPECT_EQ(OppositeDirection(7), -1);
 
-    Room dest;
-    dest.SetLayout(1, 100, 150, 300, 350);
+    const MapRect dest = R(100, 300, 150, 350);
     EXPECT_EQ(ExitLineEnd(r, 1, &dest), (MapPoint{300, 125}));  // the west anchor of the east room
     EXPECT_EQ(ExitLineEnd(r, 8, &dest), (MapPoint{300, 100}));  // no opposite: the top-left corner
 
@@ -187,14 +326,41 @@ TEST(RoomGeometry, AnchorsMarkersAndStubs)
     EXPECT_EQ(TeleportLineEnd(r, nullptr), (MapPoint{125, 75}));
 }
 
-TEST(RoomGeometry, RoomAtIncludesEdgesAndPrefersTheEarlierRoom)
+TEST(RoomGeometry, QueryAndRoomAtIncludeEdgesPreferTheEarlierRoomAndHonourTheLevel)
 {
     DikuFile<Room> rooms;
     Room* a = AddRoom(rooms, 1);
     Room* b = AddRoom(rooms, 2);
+    Room* up = AddRoom(rooms, 3);
     a->SetLayout(1, 100, 150, 100, 150);
     b->SetLayout(1, 100, 150, 100, 150);
-    EXPECT_EQ(RoomAt(rooms, 150, 150), a);
-    EXPECT_EQ(RoomAt(rooms, 100, 100), a);
-    EXPECT_EQ(RoomAt(rooms, 151, 120), nullptr);
+    up->SetLayout(2, 1000, 1050, 1000, 1050);
+    RoomLayout layout;
+    layout.Build(rooms);
+    EXPECT_EQ(layout.RoomAt(150, 150), 0);
+    EXPECT_EQ(layout.RoomAt(100, 100), 0);
+    EXPECT_EQ(layout.RoomAt(151, 120), -1);
+    EXPECT_EQ(layout.RoomAt(1020, 1020, 1), -1);
+    EXPECT_EQ(layout.RoomAt(1020, 1020, 2), 2);
+    std::vector<int> found;
+    layout.Query(R(-5000, -5000, 5000, 5000), AllLevels, found);
+    EXPECT_EQ(found, (std::vector<int>{0, 1, 2}));
+    layout.Query(R(140, 140, 1000, 1000), 1, found);
+    EXPECT_EQ(found, (std::vector<int>{0, 1}));
+}
+
+TEST(RoomGeometry, SnapAndGuessedDirections)
+{
+    EXPECT_EQ(SnapToGrid(R(304, 296, 330, 310)), R(300, 300, 350, 350));
+    EXPECT_EQ(SnapToGrid(R(-14, -16, 0, 0)), R(0, -10, 50, 40));  // truncating toward zero
+    const MapRect from = R(0, 0, 50, 50);
+    struct Case {
+        MapRect to;
+        int direction;
+    } cases[] = {
+        {R(-200, 0, -150, 50), 0}, {R(0, 200, 50, 250), 1},   {R(200, 10, 250, 60), 2},
+        {R(0, -200, 50, -150), 3}, {R(200, 200, 250, 250), 1}, {R(-200, -200, -150, -150), 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GuessDirection(from, c.to), c.direction);
 }

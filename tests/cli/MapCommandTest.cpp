@@ -1,0 +1,134 @@
+// map end to end: the layout as JSON, pictures, and what the command refuses.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "cli/Cli.h"
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+namespace {
+
+struct CliRun {
+    int rc;
+    std::string out;
+    std::string err;
+};
+
+CliRun Map(const Quorvane::Args& args)
+{
+    Quorvane::Args argv{"map"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::istringstream in;
+    std::ostringstream out, err;
+    Quorvane::CliStreams io{in, out, err};
+    const int rc = Quorvane::RunCommand(argv, io);
+    return {rc, out.str(), err.str()};
+}
+
+// Two stored rooms on one spot, a room reached through a locked door, one reached one way only,
+// and an exit into another area.
+const std::string Crossroads = std::string(QUORVANE_FIXTURES) + "/map/crossroads.are";
+
+fs::path TempDir()
+{
+    fs::path dir = fs::temp_directory_path() / ("quorvane-map-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string Slurp(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+TEST(MapCommand, JsonGivesStoredAndAutomaticPlacesAndEveryExit)
+{
+    const CliRun run = Map({Crossroads, "--json"});
+    ASSERT_EQ(run.rc, 0) << run.err;
+    const std::string expected =
+        "{\"rooms\":[\n"
+        "{\"vnum\":100,\"name\":\"Crossroads\",\"level\":1,\"left\":0,\"top\":0,\"right\":50,\"bottom\":50,"
+        "\"placed\":\"file\"},\n"
+        "{\"vnum\":101,\"name\":\"East Road\",\"level\":1,\"left\":200,\"top\":0,\"right\":250,\"bottom\":50,"
+        "\"placed\":\"auto\"},\n"
+        "{\"vnum\":102,\"name\":\"Hilltop \\\"Lookout\\\"\",\"level\":1,\"left\":200,\"top\":-200,\"right\":250,"
+        "\"bottom\":-150,\"placed\":\"auto\"},\n"
+        "{\"vnum\":103,\"name\":\"Shadow Room\",\"level\":1,\"left\":10,\"top\":10,\"right\":60,\"bottom\":60,"
+        "\"placed\":\"file\"}],\n"
+        "\"exits\":[\n"
+        "{\"from\":100,\"dir\":1,\"to\":101,\"door\":true,\"locked\":true,\"oneWay\":false},\n"
+        "{\"from\":101,\"dir\":3,\"to\":100,\"door\":true,\"locked\":false,\"oneWay\":false},\n"
+        "{\"from\":101,\"dir\":0,\"to\":102,\"door\":false,\"locked\":false,\"oneWay\":true},\n"
+        "{\"from\":101,\"dir\":2,\"to\":9999,\"door\":false,\"locked\":false,\"oneWay\":false}]}\n";
+    EXPECT_EQ(run.out, expected);
+
+    // One level: its rooms and the exits that leave them; a level without rooms is an error.
+    EXPECT_EQ(Map({Crossroads, "--json", "--level", "1"}).out, expected);
+    const CliRun empty = Map({Crossroads, "--json", "--level", "7"});
+    EXPECT_EQ(empty.rc, 1);
+    EXPECT_THAT(empty.err, HasSubstr("no room lies on level 7"));
+}
+
+TEST(MapCommand, WritesSvgAndPngPictures)
+{
+    const fs::path dir = TempDir();
+    const CliRun svg = Map({Crossroads, "-o", (dir / "map.svg").string()});
+    ASSERT_EQ(svg.rc, 0) << svg.err;
+    EXPECT_THAT(svg.out, HasSubstr("wrote the map of 4 rooms to"));
+    const std::string text = Slurp(dir / "map.svg");
+    EXPECT_THAT(text, HasSubstr("<svg"));
+    EXPECT_THAT(text, HasSubstr("#101"));
+    EXPECT_THAT(text, HasSubstr("#9999"));  // the stub into another area carries its number
+
+    ASSERT_EQ(Map({Crossroads, "-o", (dir / "map.png").string()}).rc, 0);
+    EXPECT_EQ(Slurp(dir / "map.png").substr(1, 3), "PNG");
+    fs::remove_all(dir);
+}
+
+TEST(MapCommand, RefusesWhatItCannotDo)
+{
+    const struct {
+        Quorvane::Args args;
+        int rc;
+        const char* message;
+    } cases[] = {
+        {{Crossroads}, 2, "no output"},
+        {{Crossroads, "--json", "-o", "x.svg"}, 2, "not both"},
+        {{"--json"}, 2, "no input files"},
+        {{Crossroads, "--json", "--level", "up"}, 2, "the level must be an integer"},
+        {{Crossroads, "-o", "map.gif"}, 1, "ending in .png or .svg"},
+        {{"/nonexistent/area.are", "--json"}, 1, "cannot open"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = Map(c.args);
+        EXPECT_EQ(run.rc, c.rc) << c.message;
+        EXPECT_THAT(run.err, HasSubstr(c.message));
+    }
+}
+
+// Old world files carry Latin-1 names; JSON must stay valid UTF-8 whatever the bytes.
+TEST(MapCommand, JsonNamesAreValidWhateverTheirBytes)
+{
+    const fs::path dir = TempDir();
+    const fs::path area = dir / "names.are";
+    {
+        std::ofstream out(area, std::ios::binary);
+        out << "#ROOMS\n#1\nCaf\xe9 \xc3\xa9t\xc3\xa9 \\ end~\n~\n0 0 0\nS\n#LAYOUT\n~\n";
+    }
+    const CliRun run = Map({area.string(), "--json"});
+    ASSERT_EQ(run.rc, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("\"name\":\"Caf\\u00e9 \xc3\xa9t\xc3\xa9 \\\\ end\""));
+    fs::remove_all(dir);
+}
