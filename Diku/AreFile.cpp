@@ -4,7 +4,11 @@
 #include "Diku/TextFormat.h"
 #include "Diku/TextReader.h"
 
+#include <algorithm>
+#include <functional>
+#include <sstream>
 #include <unordered_map>
+#include <utility>
 
 namespace Diku {
 
@@ -40,14 +44,51 @@ void AreFile::OnNotify(MProvider* source, int code, int hint)
     Broadcast(code + offset, hint);
 }
 
+DikuFileBase* AreFile::FileOf(SectionKind kind)
+{
+    return const_cast<DikuFileBase*>(static_cast<const AreFile*>(this)->FileOf(kind));
+}
+
+const DikuFileBase* AreFile::FileOf(SectionKind kind) const
+{
+    switch (kind) {
+    case SectionKind::Mobiles: return &mobiles;
+    case SectionKind::Objects: return &objects;
+    case SectionKind::Rooms: return &rooms;
+    case SectionKind::Shops: return &shops;
+    case SectionKind::Zones: return &zones;
+    case SectionKind::Layout: break;
+    }
+    return nullptr;
+}
+
 int AreFile::Load(const std::string& path)
 {
-    std::string text;
-    if (!TextReader::ReadFile(path, text))
+    std::string bytes;
+    if (!TextReader::ReadBytes(path, bytes))
         return -1;
-    TextReader in(std::move(text));
-    ReadArea(in);
+    LoadBytes(std::move(bytes));
     return 0;
+}
+
+void AreFile::LoadBytes(std::string bytes)
+{
+    TextReader in = TextReader::WithSource(std::move(bytes));
+    crlf = in.CrLf();
+    int comments = 0;
+    for (const DikuFileBase* f : {FileOf(SectionKind::Mobiles), FileOf(SectionKind::Objects), FileOf(SectionKind::Rooms),
+                                  FileOf(SectionKind::Shops), FileOf(SectionKind::Zones)})
+        comments -= f->commentLines;
+    const std::size_t sectionsBefore = sections.size();
+    ReadArea(in);
+    ending += in.SourceToEnd(in.Size());
+    for (DikuFileBase* f : {FileOf(SectionKind::Mobiles), FileOf(SectionKind::Objects), FileOf(SectionKind::Rooms),
+                            FileOf(SectionKind::Shops), FileOf(SectionKind::Zones)}) {
+        f->crlf = crlf;
+        comments += f->commentLines;
+    }
+    foreign = sections.size() == sectionsBefore && !HoldsNoData(in.Text());
+    NoteKeptComments(comments);
 }
 
 int AreFile::Save(const std::string& path) const
@@ -55,30 +96,97 @@ int AreFile::Save(const std::string& path) const
     return SaveFileAtomically(path, [this](std::ostream& out) { WriteArea(out); });
 }
 
-void AreFile::WriteArea(std::ostream& out) const
+int AreFile::SaveCanonical(const std::string& path) const
+{
+    return SaveFileAtomically(path, [this](std::ostream& out) { WriteCanonicalArea(out); });
+}
+
+std::string AreFile::LayoutText() const
+{
+    std::ostringstream out;
+    WriteLayout(out);
+    return out.str();
+}
+
+void AreFile::WriteFresh(std::ostream& out, const std::string& text) const
+{
+    const std::string converted = crlf ? WithCrLf(text) : std::string();
+    const std::string& t = crlf ? converted : text;
+    out.write(t.data(), static_cast<std::streamsize>(t.size()));
+}
+
+void AreFile::WriteFreshRecords(std::ostream& out, const char* keyword, const DikuFileBase& file) const
+{
+    WriteFresh(out, std::string(keyword) + "\n");
+    file.WriteRecords(out);
+    if (&file == &rooms)
+        WriteFresh(out, "#LAYOUT\n" + LayoutText());
+}
+
+void AreFile::WriteCanonicalArea(std::ostream& out) const
 {
     if (mobiles.Count() > 0) {
         out << "#MOBILES\n";
-        mobiles.WriteRecords(out);
+        mobiles.WriteCanonicalRecords(out);
     }
     if (objects.Count() > 0) {
         out << "#OBJECTS\n";
-        objects.WriteRecords(out);
+        objects.WriteCanonicalRecords(out);
     }
     if (rooms.Count() > 0) {
         out << "#ROOMS\n";
-        rooms.WriteRecords(out);
+        rooms.WriteCanonicalRecords(out);
         out << "#LAYOUT\n";
         WriteLayout(out);
     }
     if (shops.Count() > 0) {
         out << "#SHOPS\n";
-        shops.WriteRecords(out);
+        shops.WriteCanonicalRecords(out);
     }
     if (zones.Count() > 0) {
         out << "#ZONE\n";
-        zones.WriteRecords(out);
+        zones.WriteCanonicalRecords(out);
     }
+}
+
+void AreFile::WriteArea(std::ostream& out) const
+{
+    auto put = [&out](const std::string& t) { out.write(t.data(), static_cast<std::streamsize>(t.size())); };
+    bool written[6] = {};
+    auto done = [&written](SectionKind k) -> bool& { return written[static_cast<int>(k)]; };
+    const bool layoutKept = std::any_of(sections.begin(), sections.end(),
+                                        [](const Section& s) { return s.kind == SectionKind::Layout; });
+    const std::string layout = keepsText ? LayoutText() : std::string();
+    const bool layoutChanged = keepsText && std::hash<std::string>{}(layout) != layoutAtLoad;
+    for (const Section& section : sections) {
+        put(section.head);
+        put(section.prefix);
+        if (section.kind == SectionKind::Layout) {
+            // A second layout section would only repeat what the first one says.
+            if (!done(SectionKind::Layout))
+                layoutChanged ? WriteFresh(out, layout) : put(section.suffix);
+            done(SectionKind::Layout) = true;
+            continue;
+        }
+        if (!done(section.kind))
+            FileOf(section.kind)->WriteRecords(out);
+        put(section.suffix);
+        if (section.kind == SectionKind::Rooms && !done(section.kind) && !layoutKept && layoutChanged) {
+            WriteFresh(out, "#LAYOUT\n" + layout);
+            done(SectionKind::Layout) = true;
+        }
+        done(section.kind) = true;
+    }
+    // Kinds the file had no section for get one when they hold records now.
+    static const std::pair<SectionKind, const char*> order[] = {{SectionKind::Mobiles, "#MOBILES"},
+                                                                {SectionKind::Objects, "#OBJECTS"},
+                                                                {SectionKind::Rooms, "#ROOMS"},
+                                                                {SectionKind::Shops, "#SHOPS"},
+                                                                {SectionKind::Zones, "#ZONE"}};
+    for (const auto& [kind, keyword] : order)
+        if (!done(kind) && FileOf(kind)->Count() > 0)
+            WriteFreshRecords(out, keyword, *FileOf(kind));
+    put(ending);
 }
 
 void AreFile::WriteLayout(std::ostream& out) const
@@ -93,31 +201,55 @@ void AreFile::WriteLayout(std::ostream& out) const
 
 void AreFile::ReadArea(TextReader& in)
 {
-    while (in.Good()) {
+    auto keep = [&in](DikuFileBase& file, Section& section) {
+        file.ReadRecords(in);
+        section.prefix = std::exchange(file.prefixText, std::string());
+        section.suffix = std::exchange(file.suffixText, std::string());
+    };
+    while (true) {
+        const std::size_t before = in.Pos();
         // The files this system writes carry no "#EOF": their end is no unknown section.
-        if (!in.SkipBlanks())
-            return;
+        if (!in.Good() || !in.SkipBlanks()) {
+            ending = in.Source(before, in.Size());
+            break;
+        }
         std::string word;
         in.ReadWord(word);
+        Section section;
         if (word == "#MOBILES")
-            mobiles.ReadRecords(in);
+            section.kind = SectionKind::Mobiles;
         else if (word == "#OBJECTS")
-            objects.ReadRecords(in);
+            section.kind = SectionKind::Objects;
         else if (word == "#ROOMS")
-            rooms.ReadRecords(in);
+            section.kind = SectionKind::Rooms;
         else if (word == "#SHOPS")
-            shops.ReadRecords(in);
+            section.kind = SectionKind::Shops;
         else if (word == "#ZONE")
-            zones.ReadRecords(in);
+            section.kind = SectionKind::Zones;
         else if (word == "#LAYOUT")
-            ReadLayout(in);
-        else if (word == "#EOF")
-            return;
+            section.kind = SectionKind::Layout;
         else {
-            Diagnose("Unknown File Section: " + word + "\n");
-            return;
+            if (word != "#EOF")
+                Diagnose("Unknown File Section: " + word + "\n");
+            ending = in.Source(before, in.Size());
+            in.Clear();
+            break;
         }
+        section.head = in.Source(before, in.Pos());
+        if (section.kind == SectionKind::Layout) {
+            const std::size_t start = in.Pos();
+            const std::size_t nl = in.Text().find('\n', start);
+            const std::size_t body = nl == std::string_view::npos ? in.Size() : nl + 1;
+            ReadLayout(in);
+            section.prefix = in.Source(start, std::max(body, start));
+            section.suffix = in.Source(std::max(body, start), std::max(in.Pos(), body));
+        } else {
+            keep(*FileOf(section.kind), section);
+        }
+        sections.push_back(std::move(section));
     }
+    keepsText = true;
+    layoutAtLoad = std::hash<std::string>{}(LayoutText());
 }
 
 void AreFile::ReadLayout(TextReader& in)

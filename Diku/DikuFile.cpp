@@ -4,6 +4,7 @@
 #include <iterator>
 #include <limits>
 #include <sstream>
+#include <unordered_map>
 
 #include "Diku/Diagnostics.h"
 #include "Diku/TextFormat.h"
@@ -166,24 +167,191 @@ void DikuFileBase::Resort()
         Add(std::move(r));
 }
 
+namespace {
+
+bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::size_t LineStart(std::string_view text, std::size_t pos)
+{
+    const std::size_t nl = pos == 0 ? std::string_view::npos : text.rfind('\n', pos - 1);
+    return nl == std::string_view::npos ? 0 : nl + 1;
+}
+
+std::size_t NextLineStart(std::string_view text, std::size_t pos)
+{
+    const std::size_t nl = text.find('\n', pos);
+    return nl == std::string_view::npos ? text.size() : nl + 1;
+}
+
+bool IsBlankLine(std::string_view line)
+{
+    for (const char c : line)
+        if (!IsSpace(c) && c != '\n')
+            return false;
+    return true;
+}
+
+// Where the text of a record whose head stands at pos begins: the start of its line, unless
+// something other than blanks stands before the head there.
+std::size_t RecordStart(std::string_view text, std::size_t pos)
+{
+    const std::size_t start = LineStart(text, pos);
+    for (std::size_t i = start; i < pos; ++i)
+        if (!IsSpace(text[i]))
+            return pos;
+    return start;
+}
+
+// A head line whose next non-blank line begins with "$" and after which no record head follows
+// ("#99999" then "$~"), or one with nothing but blanks after it, ends the records.
+bool IsEndMarkHead(std::string_view text, std::size_t head)
+{
+    const std::size_t next = NextLineStart(text, head);
+    if (!IsRecordHeadLine(text.substr(head, next - head - (next > head && text[next - 1] == '\n' ? 1 : 0))))
+        return false;
+    std::size_t p = next;
+    while (p < text.size() && (IsSpace(text[p]) || text[p] == '\n'))
+        ++p;
+    if (p >= text.size())
+        return true;
+    if (text[p] != '$')
+        return false;
+    for (std::size_t nl = text.find('\n', p); nl != std::string_view::npos; nl = text.find('\n', nl + 1)) {
+        std::size_t q = nl + 1;
+        while (q < text.size() && (text[q] == ' ' || text[q] == '\t'))
+            ++q;
+        if (q + 1 < text.size() && text[q] == '#' && IsDigitChar(text[q + 1]))
+            return false;
+    }
+    return true;
+}
+
+int CountCommentLines(std::string_view text)
+{
+    int n = 0;
+    for (std::size_t p = 0; p < text.size();) {
+        const std::size_t next = NextLineStart(text, p);
+        if (IsCommentLine(text.substr(p, next - p)))
+            ++n;
+        p = next;
+    }
+    return n;
+}
+
+// Where the blank and comment lines that close a record's text begin (the text runs from
+// from to to, and the record's head line is never part of them).
+std::size_t ClosingLinesStart(std::string_view text, std::size_t from, std::size_t to)
+{
+    const std::size_t firstLineEnd = std::min(NextLineStart(text, from), to);
+    std::size_t start = to;
+    while (start > firstLineEnd) {
+        const std::size_t lineStart = std::max(LineStart(text, start - 1), firstLineEnd);
+        const std::string_view line = text.substr(lineStart, start - lineStart);
+        if (!IsBlankLine(line) && !IsCommentLine(line))
+            break;
+        start = lineStart;
+    }
+    return start;
+}
+
+} // namespace
+
+bool IsCommentLine(std::string_view line)
+{
+    std::size_t p = 0;
+    while (p < line.size() && (line[p] == ' ' || line[p] == '\t'))
+        ++p;
+    return p < line.size() && (line[p] == ';' || line[p] == '*');
+}
+
+void NoteKeptComments(int count)
+{
+    if (count <= 0)
+        return;
+    Diagnose("Note: " + std::to_string(count) + (count == 1 ? " comment line" : " comment lines") +
+             " kept as they stand\n");
+}
+
+bool HoldsNoData(std::string_view text)
+{
+    for (std::size_t p = 0; p < text.size();) {
+        const std::size_t next = NextLineStart(text, p);
+        const std::string_view line = text.substr(p, next - p);
+        std::size_t q = 0;
+        while (q < line.size() && IsSpace(line[q]))
+            ++q;
+        const bool empty = q >= line.size() || line[q] == '\n';
+        if (!empty && !IsCommentLine(line) && line[q] != '$' && !IsEndMarkHead(text, p + q))
+            return false;
+        p = next;
+    }
+    return true;
+}
+
 void DikuFileBase::ReadRecords(TextReader& in)
 {
     // With nobody watching, records are gathered and merged in once: a file written in
     // descending order would otherwise cost one shift of the whole list per record.
     const bool bulk = ClientCount() == 0 && !unsorted;
     std::vector<std::unique_ptr<DikuItem>> gathered;
+    const std::string_view text = in.Text();
+    const std::size_t sectionStart = in.Pos();
+    // The record read last, where its text began and where its reader stopped.
+    DikuItem* last = nullptr;
+    std::size_t lastStart = 0;
+    std::size_t lastStop = 0;
+    bool first = true;
+    std::size_t recordsEnd = std::string::npos;
+    std::size_t stopAt = std::string::npos;
+    // Hands the text up to `to` to the record read last (or to the prefix when there is none yet).
+    auto closeText = [&](std::size_t to) {
+        if (first) {
+            prefixText = in.Source(sectionStart, to);
+            commentLines += CountCommentLines(text.substr(sectionStart, to - sectionStart));
+            first = false;
+            return;
+        }
+        if (!last)
+            return;
+        std::size_t stop = std::min(std::max(lastStop, lastStart), to);
+        if (stop > lastStart && text[stop - 1] != '\n')
+            stop = std::min(NextLineStart(text, stop), to);
+        const std::size_t trailing = std::min(stop, ClosingLinesStart(text, lastStart, to));
+        last->SetSourceText(in.Source(lastStart, trailing));
+        last->SetTrailingText(in.Source(trailing, to));
+        commentLines += CountCommentLines(text.substr(trailing, to - trailing));
+        last = nullptr;
+    };
     while (in.Good()) {
         char c;
         if (!in.SkipBlanks())
             break;
+        const std::size_t headPos = in.Pos();
         const int headLine = in.Line();
         in.GetNonBlank(c);
         if (c == '#') {
             const int next = in.Peek();
             if (next >= '0' && next <= '9') {
+                if (IsEndMarkHead(text, headPos)) {
+                    recordsEnd = RecordStart(text, headPos);
+                    // The end mark and its "$" line are the last this reader takes.
+                    in.Unget();
+                    in.SkipLine(std::string::npos);
+                    if (in.SkipBlanks() && in.Peek() == '$')
+                        in.SkipLine(std::string::npos);
+                    stopAt = in.Pos();
+                    break;
+                }
+                const std::size_t start = std::max(RecordStart(text, headPos), first ? sectionStart : lastStart);
+                closeText(start);
                 std::unique_ptr<DikuItem> item = MakeItem();
                 item->Read(in);
                 DikuItem* added = item.get();
+                added->SetSourceOrder(nextSourceOrder++);
+                last = added;
+                lastStart = start;
+                lastStop = in.Pos();
                 if (bulk)
                     gathered.push_back(std::move(item));
                 else
@@ -203,10 +371,15 @@ void DikuFileBase::ReadRecords(TextReader& in)
                 continue;
             }
             in.Unget();
+            recordsEnd = RecordStart(text, headPos);
+            stopAt = headPos;
             break;
         }
-        if (c == '$')
+        if (c == '$') {
+            recordsEnd = RecordStart(text, headPos);
+            stopAt = in.Pos();
             break;
+        }
         std::string rest;
         in.ReadLine(rest);
         if (in.Failed() && !in.AtEnd()) {
@@ -214,11 +387,19 @@ void DikuFileBase::ReadRecords(TextReader& in)
             in.Clear();
             in.SkipLine(std::string::npos);
         }
-        Diagnose("Error: " + std::string(1, c) + rest + "\n");
+        // Comment lines are the builder's notes, kept where they stand; anything else is reported.
+        if (c != ';' && c != '*')
+            Diagnose("Error: " + std::string(1, c) + rest + "\n");
         if (in.AtEnd())
             break;
         in.Clear();
     }
+    if (recordsEnd == std::string::npos)
+        recordsEnd = stopAt = text.size();
+    if (stopAt < recordsEnd)
+        stopAt = recordsEnd;
+    closeText(std::max(recordsEnd, first ? sectionStart : lastStart));
+    suffixText = in.Source(recordsEnd, stopAt);
     if (gathered.empty())
         return;
     // Same order as adding one by one: by number, and records with equal numbers after those
@@ -239,24 +420,99 @@ void DikuFileBase::ReadRecords(TextReader& in)
 
 int DikuFileBase::Load(const std::string& path)
 {
-    std::string text;
-    if (!TextReader::ReadFile(path, text))
+    std::string bytes;
+    if (!TextReader::ReadBytes(path, bytes))
         return -1;
-    TextReader in(std::move(text));
-    ReadRecords(in);
+    LoadBytes(std::move(bytes));
     return 0;
 }
 
+void DikuFileBase::LoadBytes(std::string bytes)
+{
+    TextReader in = TextReader::WithSource(std::move(bytes));
+    const int before = Count();
+    const int commentsBefore = commentLines;
+    ReadRecords(in);
+    // Whatever follows the end mark stays with the file, bytes after a Ctrl-Z too.
+    suffixText += in.SourceToEnd(in.Pos());
+    keepsText = true;
+    crlf = in.CrLf();
+    foreign = Count() == before && !HoldsNoData(in.Text());
+    NoteKeptComments(commentLines - commentsBefore);
+}
+
+std::vector<const DikuItem*> DikuFileBase::WritingOrder() const
+{
+    std::vector<const DikuItem*> read;
+    // Records made since reading follow the record before them in number order (or lead).
+    std::vector<const DikuItem*> leading;
+    std::unordered_map<const DikuItem*, std::vector<const DikuItem*>> following;
+    const DikuItem* anchor = nullptr;
+    bool inOrder = true;
+    int lastOrder = -1;
+    for (const auto& r : records) {
+        if (r->SourceOrder() >= 0) {
+            read.push_back(r.get());
+            anchor = r.get();
+            inOrder = inOrder && r->SourceOrder() > lastOrder;
+            lastOrder = r->SourceOrder();
+        } else {
+            inOrder = false;
+            (anchor ? following[anchor] : leading).push_back(r.get());
+        }
+    }
+    std::vector<const DikuItem*> order;
+    order.reserve(records.size());
+    if (inOrder) {
+        for (const auto& r : records)
+            order.push_back(r.get());
+        return order;
+    }
+    std::stable_sort(read.begin(), read.end(),
+                     [](const DikuItem* a, const DikuItem* b) { return a->SourceOrder() < b->SourceOrder(); });
+    order.insert(order.end(), leading.begin(), leading.end());
+    for (const DikuItem* r : read) {
+        order.push_back(r);
+        auto it = following.find(r);
+        if (it != following.end())
+            order.insert(order.end(), it->second.begin(), it->second.end());
+    }
+    return order;
+}
+
 void DikuFileBase::WriteRecords(std::ostream& out) const
+{
+    for (const DikuItem* r : WritingOrder())
+        r->WriteKept(out, crlf);
+}
+
+void DikuFileBase::WriteCanonicalRecords(std::ostream& out) const
 {
     for (const auto& r : records)
         r->Write(out);
 }
 
+void DikuFileBase::WriteFile(std::ostream& out) const
+{
+    if (!keepsText) {
+        WriteRecords(out);
+        out << (crlf ? "$~\r\n" : "$~\n");
+        return;
+    }
+    out.write(prefixText.data(), static_cast<std::streamsize>(prefixText.size()));
+    WriteRecords(out);
+    out.write(suffixText.data(), static_cast<std::streamsize>(suffixText.size()));
+}
+
 int DikuFileBase::Save(const std::string& path) const
 {
+    return SaveFileAtomically(path, [this](std::ostream& out) { WriteFile(out); });
+}
+
+int DikuFileBase::SaveCanonical(const std::string& path) const
+{
     return SaveFileAtomically(path, [this](std::ostream& out) {
-        WriteRecords(out);
+        WriteCanonicalRecords(out);
         out << "$~\n";
     });
 }

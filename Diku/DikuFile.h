@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Diku/DikuItem.h"
@@ -40,10 +41,37 @@ public:
     // when the last holds the highest number there is, the first free one from 1000 on.
     int NextVnum() const;
 
+    // Reads records up to the end mark, an area section keyword or the end of the text. Each
+    // record keeps the text it was read from; the text before the first record becomes prefixText
+    // and the end mark and what follows up to where reading stopped becomes suffixText.
     void ReadRecords(TextReader& in);
     int Load(const std::string& path);
+    // Reads a whole file's bytes, as Load does.
+    void LoadBytes(std::string bytes);
+    // Writes records no edit touched as they were read and everything else through the writers,
+    // with the file's text before, between and after the records.
     int Save(const std::string& path) const;
+    void WriteFile(std::ostream& out) const;
     void WriteRecords(std::ostream& out) const;
+    // Every record through its writer, in number order, then the end mark: the canonical form.
+    int SaveCanonical(const std::string& path) const;
+    void WriteCanonicalRecords(std::ostream& out) const;
+    // The records in the order a save writes them: those read in the order read, others after the
+    // record before them in number order.
+    std::vector<const DikuItem*> WritingOrder() const;
+
+    // The file as read, outside its records (the comment header, the end mark and what follows).
+    std::string prefixText;
+    std::string suffixText;
+    // Set once the file was read: a save then writes prefixText and suffixText instead of a bare
+    // end mark.
+    bool keepsText = false;
+    // Its lines end with CR LF; what the writers produce gets CR LF too.
+    bool crlf = false;
+    // Comment lines (";" or "*" first) found between records while reading.
+    int commentLines = 0;
+    // The file held text but not one record of its kind (a binary file, a file of another kind).
+    bool ForeignContent() const { return foreign; }
 
     // While set, a changed virtual number leaves the record in place (renumbering re-sorts after).
     bool sortSuspended = false;
@@ -61,6 +89,8 @@ private:
 
     std::vector<std::unique_ptr<DikuItem>> records;
     bool unsorted = false;
+    bool foreign = false;
+    int nextSourceOrder = 0;
     mutable std::size_t lastFound = 0;
 };
 
@@ -113,6 +143,13 @@ public:
     T* Get(int index) const { return static_cast<T*>(At(index)); }
     T* Find(int vnum) const { return static_cast<T*>(FindVnum(vnum)); }
 };
+
+// A line the game skips: its first non-blank character is ";" or "*".
+bool IsCommentLine(std::string_view line);
+// "Note: 61 comment lines kept as they stand" once per file, when there are any.
+void NoteKeptComments(int count);
+// Text holding nothing but blank lines, comment lines and end marks.
+bool HoldsNoData(std::string_view text);
 
 // The first record with this virtual number in all open files of the kind, oldest file first.
 template <class T>
