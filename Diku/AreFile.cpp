@@ -62,6 +62,19 @@ const DikuFileBase* AreFile::FileOf(SectionKind kind) const
     return nullptr;
 }
 
+void AreFile::RemoveAll()
+{
+    for (DikuFileBase* f : {FileOf(SectionKind::Zones), FileOf(SectionKind::Objects), FileOf(SectionKind::Shops),
+                            FileOf(SectionKind::Rooms), FileOf(SectionKind::Mobiles)})
+        f->RemoveAll();
+    sections.clear();
+    ending.clear();
+    layoutAtLoad = 0;
+    keepsText = false;
+    crlf = false;
+    foreign = false;
+}
+
 int AreFile::Load(const std::string& path)
 {
     std::string bytes;

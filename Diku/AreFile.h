@@ -38,6 +38,8 @@ public:
     void ReadLayout(TextReader& in);
     void WriteLayout(std::ostream& out) const;
 
+    // Removes every record and forgets the text kept from reading, so that the area can be read afresh.
+    void RemoveAll();
     // Set once the area was read: a save then keeps its sections and the text between them.
     bool KeepsText() const { return keepsText; }
     // The file held text but no section this reader knows (a binary file, a file of another kind).

@@ -30,6 +30,19 @@ void DikuFileBase::Clear()
     }
 }
 
+void DikuFileBase::RemoveAll()
+{
+    Clear();
+    prefixText.clear();
+    suffixText.clear();
+    keepsText = false;
+    crlf = false;
+    commentLines = 0;
+    foreign = false;
+    unsorted = false;
+    nextSourceOrder = 0;
+}
+
 int DikuFileBase::IndexOf(const DikuItem* item) const
 {
     if (!item)

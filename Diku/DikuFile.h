@@ -56,6 +56,9 @@ public:
     // Every record through its writer, in number order, then the end mark: the canonical form.
     int SaveCanonical(const std::string& path) const;
     void WriteCanonicalRecords(std::ostream& out) const;
+    // Removes every record (with the notifications) and forgets the text kept from reading, so
+    // that the file can be read afresh.
+    void RemoveAll();
     // The records in the order a save writes them: those read in the order read, others after the
     // record before them in number order.
     std::vector<const DikuItem*> WritingOrder() const;

@@ -20,8 +20,17 @@ bool CAreaDoc::OnOpenDocument(const QString& path)
         SetError(tr("Cannot open %1.").arg(QFileInfo(path).fileName()));
         return false;
     }
-    SetReadingProblems(QString::fromStdString(capture.Text()));
+    QString problems = QString::fromStdString(capture.Text());
+    if (m_area->ForeignContent())
+        problems.prepend(tr("%1 holds no area sections\n").arg(QFileInfo(path).fileName()));
+    SetReadingProblems(problems);
     return true;
+}
+
+bool CAreaDoc::ReloadDocument(const QString& path)
+{
+    m_area->RemoveAll();
+    return OnOpenDocument(path);
 }
 
 bool CAreaDoc::OnSaveDocument(const QString& path)

@@ -34,8 +34,22 @@ bool CDikuDocBase::LoadFile(Diku::DikuFileBase& file, const QString& path)
             SetError(tr("The file could not be read: %1.").arg(SystemReason(err)));
         return false;
     }
-    SetReadingProblems(QString::fromLatin1(capture.Text().c_str()));
+    QString problems = QString::fromLatin1(capture.Text().c_str());
+    if (file.ForeignContent())
+        problems.prepend(tr("%1 holds no %2 records\n").arg(QFileInfo(path).fileName(), file.KindName()));
+    SetReadingProblems(problems);
     return true;
+}
+
+bool CDikuDocBase::ReloadDocument(const QString& path)
+{
+    File().RemoveAll();
+    return LoadFile(File(), path);
+}
+
+bool CDikuDocBase::HoldsForeignContent() const
+{
+    return const_cast<CDikuDocBase*>(this)->File().ForeignContent();
 }
 
 bool CDikuDocBase::SaveFile(Diku::DikuFileBase& file, const QString& path)

@@ -15,6 +15,8 @@ class CDikuDocBase : public Document {
     Q_OBJECT
 public:
     virtual Diku::DikuFileBase& File() = 0;
+    bool ReloadDocument(const QString& path) override;
+    bool HoldsForeignContent() const override;
 
 protected:
     // The file's reading problems become the document's; a failure says why.

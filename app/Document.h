@@ -50,6 +50,12 @@ public:
     virtual bool OnSaveDocument(const QString& path) = 0;
     // The area the document holds, for the commands that work on a whole area (Import); none here.
     virtual Diku::AreFile* AreaFile() { return nullptr; }
+    // Reads the document's file again in place of what it holds (the file changed on disk);
+    // false, after SetError(), when it cannot.
+    virtual bool ReloadDocument(const QString& path) { (void)path; return false; }
+    // The file it was read from held text but nothing of the document's kind: saving over it
+    // would replace that text.
+    virtual bool HoldsForeignContent() const { return false; }
 
     DocumentType* Type() const { return m_type; }
     QString PathName() const { return m_path; }
