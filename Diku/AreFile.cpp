@@ -175,14 +175,18 @@ void AreFile::WriteArea(std::ostream& out) const
         put(section.head);
         put(section.prefix);
         if (section.kind == SectionKind::Layout) {
-            // A second layout section would only repeat what the first one says.
-            if (!done(SectionKind::Layout))
-                layoutChanged ? WriteFresh(out, layout) : put(section.suffix);
+            // Once positions changed, the first layout section says them all; a later one would
+            // only put back the old ones.
+            if (!layoutChanged)
+                put(section.suffix);
+            else if (!done(SectionKind::Layout))
+                WriteFresh(out, layout);
             done(SectionKind::Layout) = true;
             continue;
         }
-        if (!done(section.kind))
-            FileOf(section.kind)->WriteRecords(out);
+        // Each section gets back the records read from it; records made since go with the
+        // record before them.
+        FileOf(section.kind)->WriteRecords(out, section.firstOrder, section.endOrder, !done(section.kind));
         put(section.suffix);
         if (section.kind == SectionKind::Rooms && !done(section.kind) && !layoutKept && layoutChanged) {
             WriteFresh(out, "#LAYOUT\n" + layout);
@@ -215,7 +219,9 @@ void AreFile::WriteLayout(std::ostream& out) const
 void AreFile::ReadArea(TextReader& in)
 {
     auto keep = [&in](DikuFileBase& file, Section& section) {
+        section.firstOrder = file.NextSourceOrder();
         file.ReadRecords(in);
+        section.endOrder = file.NextSourceOrder();
         section.prefix = std::exchange(file.prefixText, std::string());
         section.suffix = std::exchange(file.suffixText, std::string());
     };

@@ -56,13 +56,15 @@ private:
     enum class SectionKind { Mobiles, Objects, Rooms, Layout, Shops, Zones };
     // One section as read: the text from the end of the one before up to the end of its keyword,
     // then (records) the text before its first record and from its end mark on, or (layout) its
-    // text, the lines of positions beginning at bodyStart.
+    // text: the rest of its keyword line, then its lines of positions.
     struct Section {
         SectionKind kind;
         std::string head;
         std::string prefix;
         std::string suffix;
-        std::size_t bodyStart = 0;
+        // The places among its file's records read of the records this section held.
+        int firstOrder = 0;
+        int endOrder = 0;
     };
     DikuFileBase* FileOf(SectionKind kind);
     const DikuFileBase* FileOf(SectionKind kind) const;

@@ -216,8 +216,8 @@ std::size_t RecordStart(std::string_view text, std::size_t pos)
     return start;
 }
 
-// A head line whose next non-blank line begins with "$" and after which no record head follows
-// ("#99999" then "$~"), or one with nothing but blanks after it, ends the records.
+// A head line whose next non-blank line begins with "$" and closes the text ("#99999" then "$~"),
+// or one with nothing but blanks after it, ends the records.
 bool IsEndMarkHead(std::string_view text, std::size_t head)
 {
     const std::size_t next = NextLineStart(text, head);
@@ -230,12 +230,14 @@ bool IsEndMarkHead(std::string_view text, std::size_t head)
         return true;
     if (text[p] != '$')
         return false;
-    for (std::size_t nl = text.find('\n', p); nl != std::string_view::npos; nl = text.find('\n', nl + 1)) {
-        std::size_t q = nl + 1;
-        while (q < text.size() && (text[q] == ' ' || text[q] == '\t'))
-            ++q;
-        if (q + 1 < text.size() && text[q] == '#' && IsDigitChar(text[q + 1]))
+    // After the "$" line only blank and comment lines: anything more would make it a record
+    // named "$" (whose writer always gives more lines).
+    for (std::size_t q = NextLineStart(text, p); q < text.size();) {
+        const std::size_t next = NextLineStart(text, q);
+        const std::string_view line = text.substr(q, next - q);
+        if (!IsBlankLine(line) && !IsCommentLine(line))
             return false;
+        q = next;
     }
     return true;
 }
@@ -497,6 +499,17 @@ void DikuFileBase::WriteRecords(std::ostream& out) const
 {
     for (const DikuItem* r : WritingOrder())
         r->WriteKept(out, crlf);
+}
+
+void DikuFileBase::WriteRecords(std::ostream& out, int fromOrder, int toOrder, bool leading) const
+{
+    bool in = leading;
+    for (const DikuItem* r : WritingOrder()) {
+        if (r->SourceOrder() >= 0)
+            in = r->SourceOrder() >= fromOrder && r->SourceOrder() < toOrder;
+        if (in)
+            r->WriteKept(out, crlf);
+    }
 }
 
 void DikuFileBase::WriteCanonicalRecords(std::ostream& out) const

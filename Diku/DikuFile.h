@@ -53,6 +53,11 @@ public:
     int Save(const std::string& path) const;
     void WriteFile(std::ostream& out) const;
     void WriteRecords(std::ostream& out) const;
+    // The records read as the fromOrder-th to the toOrder-th (exclusive), with the new records
+    // that follow them; leading: also the new records that come before every record read.
+    void WriteRecords(std::ostream& out, int fromOrder, int toOrder, bool leading) const;
+    // The place the next record read takes among those read.
+    int NextSourceOrder() const { return nextSourceOrder; }
     // Every record through its writer, in number order, then the end mark: the canonical form.
     int SaveCanonical(const std::string& path) const;
     void WriteCanonicalRecords(std::ostream& out) const;

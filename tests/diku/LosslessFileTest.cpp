@@ -287,3 +287,24 @@ TEST(LosslessFile, NewFileEndsWithTheEndMark)
 }
 
 } // namespace
+
+namespace {
+
+TEST(LosslessArea, SectionsComeBackInTheirOrderWithTheirOwnRecords)
+{
+    const std::string room1 = "#1\nA~\n~\n1 0 0\nS\n";
+    const std::string room2 = "#2\nB~\n~\n1 0 0\nS\n";
+    const std::string original = "\n#ROOMS\n" + room2 + "\n#ZONE\n#1\nZ~\n2 15 2\nS\n#ROOMS\n" + room1 +
+                                 "#LAYOUT\n1 0 0 0 0 0\n2 0 0 0 0 0\n~\n#EOF\ntrailing words\n";
+    Opened opened("x.are", original);
+    EXPECT_EQ(opened.area.rooms.Count(), 2);
+    EXPECT_EQ(opened.Saved(), original);
+
+    // A changed map position rewrites the layout lines alone.
+    opened.area.rooms.Find(2)->SetLayout(0, 5, 10, 5, 10);
+    std::string expected = original;
+    expected.replace(expected.find("2 0 0 0 0 0"), 11, "2 0 5 5 10 10");
+    EXPECT_EQ(opened.Saved(), expected);
+}
+
+} // namespace
