@@ -5,6 +5,7 @@
 #include "Diku/TextReader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <sstream>
 #include <unordered_map>
@@ -70,6 +71,7 @@ void AreFile::RemoveAll()
     sections.clear();
     ending.clear();
     layoutAtLoad = 0;
+    bytesRead = 0;
     keepsText = false;
     crlf = false;
     foreign = false;
@@ -86,6 +88,7 @@ int AreFile::Load(const std::string& path)
 
 void AreFile::LoadBytes(std::string bytes)
 {
+    bytesRead = bytes.size();
     TextReader in = TextReader::WithSource(std::move(bytes));
     crlf = in.CrLf();
     int comments = 0;
@@ -106,12 +109,30 @@ void AreFile::LoadBytes(std::string bytes)
 
 int AreFile::Save(const std::string& path) const
 {
-    return SaveFileAtomically(path, [this](std::ostream& out) { WriteArea(out); });
+    return SaveGathered(path, [this](std::ostream& out) { WriteArea(out); }, bytesRead);
 }
 
 int AreFile::SaveCanonical(const std::string& path) const
 {
     return SaveFileAtomically(path, [this](std::ostream& out) { WriteCanonicalArea(out); });
+}
+
+std::size_t AreFile::LayoutFingerprint() const
+{
+    // Stands for LayoutText(): the same rooms in the same order with the same positions give the
+    // same value, without formatting a line per room on every save.
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](std::int64_t v) {
+        h ^= static_cast<std::uint64_t>(v);
+        h *= 1099511628211ull;
+    };
+    mix(rooms.Count());
+    for (int i = 0; i < rooms.Count(); ++i) {
+        const Room* r = rooms.Get(i);
+        for (const int v : {r->GetVnum(), r->level, r->top, r->left, r->bottom, r->right})
+            mix(v);
+    }
+    return static_cast<std::size_t>(h);
 }
 
 std::string AreFile::LayoutText() const
@@ -169,8 +190,9 @@ void AreFile::WriteArea(std::ostream& out) const
     auto done = [&written](SectionKind k) -> bool& { return written[static_cast<int>(k)]; };
     const bool layoutKept = std::any_of(sections.begin(), sections.end(),
                                         [](const Section& s) { return s.kind == SectionKind::Layout; });
-    const std::string layout = keepsText ? LayoutText() : std::string();
-    const bool layoutChanged = keepsText && std::hash<std::string>{}(layout) != layoutAtLoad;
+    // Positions change only with a change to the rooms.
+    const bool layoutChanged = keepsText && rooms.ChangedSinceRead() && LayoutFingerprint() != layoutAtLoad;
+    const std::string layout = layoutChanged ? LayoutText() : std::string();
     for (const Section& section : sections) {
         put(section.head);
         put(section.prefix);
@@ -268,7 +290,7 @@ void AreFile::ReadArea(TextReader& in)
         sections.push_back(std::move(section));
     }
     keepsText = true;
-    layoutAtLoad = std::hash<std::string>{}(LayoutText());
+    layoutAtLoad = LayoutFingerprint();
 }
 
 void AreFile::ReadLayout(TextReader& in)

@@ -69,12 +69,14 @@ private:
     DikuFileBase* FileOf(SectionKind kind);
     const DikuFileBase* FileOf(SectionKind kind) const;
     std::string LayoutText() const;
+    std::size_t LayoutFingerprint() const;
     void WriteFresh(std::ostream& out, const std::string& text) const;
     void WriteFreshRecords(std::ostream& out, const char* keyword, const DikuFileBase& file) const;
 
     std::vector<Section> sections;
     std::string ending;  // from "#EOF" or the first section not understood on
     std::size_t layoutAtLoad = 0;
+    std::size_t bytesRead = 0;
     bool keepsText = false;
     bool crlf = false;
     bool foreign = false;

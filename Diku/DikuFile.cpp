@@ -41,6 +41,9 @@ void DikuFileBase::RemoveAll()
     foreign = false;
     unsorted = false;
     nextSourceOrder = 0;
+    listIsWritingOrder = true;
+    changedSinceRead = false;
+    bytesRead = 0;
 }
 
 int DikuFileBase::IndexOf(const DikuItem* item) const
@@ -86,6 +89,10 @@ DikuItem* DikuFileBase::Add(std::unique_ptr<DikuItem> item)
         return nullptr;
     const std::size_t pos = InsertPosition(item->GetVnum());
     DikuItem* raw = item.get();
+    changedSinceRead = true;
+    // A record read elsewhere (taken out and put back) may stand out of its read order here.
+    if (raw->SourceOrder() >= 0)
+        listIsWritingOrder = false;
     records.insert(records.begin() + static_cast<std::ptrdiff_t>(pos), std::move(item));
     Watch(raw);
     Broadcast(ItemAdded, static_cast<int>(pos));
@@ -97,6 +104,7 @@ std::unique_ptr<DikuItem> DikuFileBase::Remove(DikuItem* item)
     const int index = IndexOf(item);
     if (index < 0)
         return nullptr;
+    changedSinceRead = true;
     Broadcast(ItemRemoving, index);
     Unwatch(item);
     // A receiver may have changed the file while told; find the record again.
@@ -142,6 +150,7 @@ void DikuFileBase::OnNotify(MProvider* source, int code, int hint)
 {
     if (code != NotifyCode::Changed)
         return;
+    changedSinceRead = true;
     DikuItem* item = static_cast<DikuItem*>(source);
     if ((hint & HintVnum) && !sortSuspended) {
         std::unique_ptr<DikuItem> owned = Remove(item);
@@ -415,8 +424,24 @@ void DikuFileBase::ReadRecords(TextReader& in)
         stopAt = recordsEnd;
     closeText(std::max(recordsEnd, first ? sectionStart : lastStart));
     suffixText = in.Source(recordsEnd, stopAt);
-    if (gathered.empty())
-        return;
+    if (!gathered.empty())
+        MergeGathered(gathered);
+    int lastOrder = -1;
+    listIsWritingOrder = true;
+    for (const auto& r : records) {
+        if (r->SourceOrder() < 0)
+            continue;
+        if (r->SourceOrder() < lastOrder) {
+            listIsWritingOrder = false;
+            break;
+        }
+        lastOrder = r->SourceOrder();
+    }
+    changedSinceRead = false;
+}
+
+void DikuFileBase::MergeGathered(std::vector<std::unique_ptr<DikuItem>>& gathered)
+{
     // Same order as adding one by one: by number, and records with equal numbers after those
     // already present, in the order read.
     auto byVnum = [](const std::unique_ptr<DikuItem>& a, const std::unique_ptr<DikuItem>& b) {
@@ -444,6 +469,7 @@ int DikuFileBase::Load(const std::string& path)
 
 void DikuFileBase::LoadBytes(std::string bytes)
 {
+    bytesRead = bytes.size();
     TextReader in = TextReader::WithSource(std::move(bytes));
     const int before = Count();
     const int commentsBefore = commentLines;
@@ -458,6 +484,13 @@ void DikuFileBase::LoadBytes(std::string bytes)
 
 std::vector<const DikuItem*> DikuFileBase::WritingOrder() const
 {
+    if (listIsWritingOrder) {
+        std::vector<const DikuItem*> order;
+        order.reserve(records.size());
+        for (const auto& r : records)
+            order.push_back(r.get());
+        return order;
+    }
     std::vector<const DikuItem*> read;
     // Records made since reading follow the record before them in number order (or lead).
     std::vector<const DikuItem*> leading;
@@ -497,6 +530,11 @@ std::vector<const DikuItem*> DikuFileBase::WritingOrder() const
 
 void DikuFileBase::WriteRecords(std::ostream& out) const
 {
+    if (listIsWritingOrder) {
+        for (const auto& r : records)
+            r->WriteKept(out, crlf);
+        return;
+    }
     for (const DikuItem* r : WritingOrder())
         r->WriteKept(out, crlf);
 }
@@ -504,12 +542,19 @@ void DikuFileBase::WriteRecords(std::ostream& out) const
 void DikuFileBase::WriteRecords(std::ostream& out, int fromOrder, int toOrder, bool leading) const
 {
     bool in = leading;
-    for (const DikuItem* r : WritingOrder()) {
+    auto put = [&](const DikuItem* r) {
         if (r->SourceOrder() >= 0)
             in = r->SourceOrder() >= fromOrder && r->SourceOrder() < toOrder;
         if (in)
             r->WriteKept(out, crlf);
+    };
+    if (listIsWritingOrder) {
+        for (const auto& r : records)
+            put(r.get());
+        return;
     }
+    for (const DikuItem* r : WritingOrder())
+        put(r);
 }
 
 void DikuFileBase::WriteCanonicalRecords(std::ostream& out) const
@@ -530,9 +575,48 @@ void DikuFileBase::WriteFile(std::ostream& out) const
     out.write(suffixText.data(), static_cast<std::streamsize>(suffixText.size()));
 }
 
+namespace {
+
+class StringSink : public std::streambuf {
+public:
+    explicit StringSink(std::string& s) : text(s) {}
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (c != traits_type::eof())
+            text.push_back(static_cast<char>(c));
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* p, std::streamsize n) override
+    {
+        text.append(p, static_cast<std::size_t>(n));
+        return n;
+    }
+
+private:
+    std::string& text;
+};
+
+} // namespace
+
+int SaveGathered(const std::string& path, const std::function<void(std::ostream&)>& write, std::size_t expected)
+{
+    std::string text;
+    text.reserve(expected + expected / 16 + 4096);
+    {
+        StringSink sink(text);
+        std::ostream out(&sink);
+        write(out);
+    }
+    return SaveFileAtomically(path, [&text](std::ostream& out) {
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    });
+}
+
 int DikuFileBase::Save(const std::string& path) const
 {
-    return SaveFileAtomically(path, [this](std::ostream& out) { WriteFile(out); });
+    return SaveGathered(path, [this](std::ostream& out) { WriteFile(out); }, bytesRead);
 }
 
 int DikuFileBase::SaveCanonical(const std::string& path) const

@@ -3,6 +3,7 @@
 // and the process-wide lists through which records are found by virtual number.
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,6 +59,10 @@ public:
     void WriteRecords(std::ostream& out, int fromOrder, int toOrder, bool leading) const;
     // The place the next record read takes among those read.
     int NextSourceOrder() const { return nextSourceOrder; }
+    // Some record was added, removed or changed since the file was last read.
+    bool ChangedSinceRead() const { return changedSinceRead; }
+    // How many bytes the file held when it was read.
+    std::size_t bytesRead = 0;
     // Every record through its writer, in number order, then the end mark: the canonical form.
     int SaveCanonical(const std::string& path) const;
     void WriteCanonicalRecords(std::ostream& out) const;
@@ -93,12 +98,16 @@ protected:
 
 private:
     std::size_t InsertPosition(int vnum) const;
+    void MergeGathered(std::vector<std::unique_ptr<DikuItem>>& gathered);
     bool IsSorted() const { return !unsorted; }
 
     std::vector<std::unique_ptr<DikuItem>> records;
     bool unsorted = false;
     bool foreign = false;
     int nextSourceOrder = 0;
+    // The records read stand in the list in the order read, so a save can follow the list.
+    bool listIsWritingOrder = true;
+    bool changedSinceRead = false;
     mutable std::size_t lastFound = 0;
 };
 
@@ -151,6 +160,10 @@ public:
     T* Get(int index) const { return static_cast<T*>(At(index)); }
     T* Find(int vnum) const { return static_cast<T*>(FindVnum(vnum)); }
 };
+
+// Gathers what write gives in memory and hands it to the atomic save in one piece: a world is
+// mostly kept text, and many small writes to the file would cost more than the copy.
+int SaveGathered(const std::string& path, const std::function<void(std::ostream&)>& write, std::size_t expected);
 
 // A line the game skips: its first non-blank character is ";" or "*".
 bool IsCommentLine(std::string_view line);

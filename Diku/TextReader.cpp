@@ -39,6 +39,9 @@ bool TextReader::ReadBytes(const std::string& path, std::string& bytes)
 
 TextReader TextReader::WithSource(std::string bytes)
 {
+    // Most files hold neither CRs nor a Ctrl-Z: their bytes are their text, with nothing to copy.
+    if (bytes.find('\r') == std::string::npos && bytes.find('\x1a') == std::string::npos)
+        return TextReader(std::move(bytes));
     TextReader reader(Normalize(bytes));
     std::size_t crlfs = 0;
     std::size_t lfs = 0;
