@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
+#include <utility>
 
 namespace Diku {
 
@@ -83,6 +85,57 @@ void DikuItem::DestroyContents()
         first.reset();
     }
     contents.reset();
+}
+
+void DikuItem::SetSourceText(std::string text)
+{
+    sourceText = std::move(text);
+    hasSourceText = true;
+}
+
+std::string DikuItem::TakeSourceText()
+{
+    hasSourceText = false;
+    return std::exchange(sourceText, std::string());
+}
+
+void DikuItem::OnChangeReported(int hints)
+{
+    if ((hints & ~HintsOutsideText()) == 0)
+        return;
+    if (hasSourceText) {
+        hasSourceText = false;
+        std::string().swap(sourceText);
+    }
+    if (hints & HintVnum)
+        sourceOrder = -1;
+}
+
+std::string WithCrLf(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 32);
+    for (const char c : text) {
+        if (c == '\n')
+            out.push_back('\r');
+        out.push_back(c);
+    }
+    return out;
+}
+
+void DikuItem::WriteKept(std::ostream& out, bool crlf) const
+{
+    if (hasSourceText) {
+        out.write(sourceText.data(), static_cast<std::streamsize>(sourceText.size()));
+    } else if (crlf) {
+        std::ostringstream fresh;
+        Write(fresh);
+        const std::string text = WithCrLf(fresh.str());
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    } else {
+        Write(out);
+    }
+    out.write(trailingText.data(), static_cast<std::streamsize>(trailingText.size()));
 }
 
 void DikuItem::SetVnum(int v)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Diku/MProvider.h"
@@ -27,6 +28,9 @@ enum DescribeKey : int {
 extern const std::string DefaultItemName;  // "unnamed"
 
 class DikuItem;
+
+// Text with every line feed preceded by a CR, for files whose lines end so.
+std::string WithCrLf(std::string_view text);
 
 // Shows a record's editor dialog. Returns 1 when left with Next, -1 with Prev, 0 otherwise.
 // The application installs the dialogs; tests install their own; the default shows nothing.
@@ -70,8 +74,31 @@ public:
     // after that point hold their defaults. Copies carry it; assignment leaves it alone.
     int DamagedLine() const { return damagedLine; }
     void SetDamagedLine(int line) { damagedLine = line; }
+    // The exact text the record was read from, from its head to where its reader stopped. A save
+    // writes it instead of the record's writer while the record is untouched: any change it
+    // reports drops it. A copy starts without it.
+    const std::string& SourceText() const { return sourceText; }
+    bool HasSourceText() const { return hasSourceText; }
+    void SetSourceText(std::string text);
+    std::string TakeSourceText();
+    // What followed the record in its file up to the next record: blank lines, comment lines and
+    // lines no reader understood. It is written after the record even when the record changed.
+    const std::string& TrailingText() const { return trailingText; }
+    void SetTrailingText(std::string text) { trailingText = std::move(text); }
+    // Where the record stood among those read from its file; -1 for a record made since, or one
+    // whose number changed (it then goes where its number puts it).
+    int SourceOrder() const { return sourceOrder; }
+    void SetSourceOrder(int order) { sourceOrder = order; }
+    // Writes the kept text when there is one, else the record's writer; then the trailing text.
+    // crlf: what the writer gives goes out with CR LF line ends.
+    void WriteKept(std::ostream& out, bool crlf) const;
 
 protected:
+    void OnChangeReported(int hints) override;
+    // Change hints of fields that are not part of the record's own text (a room's map position
+    // lives in a section of its own).
+    virtual int HintsOutsideText() const { return 0; }
+
     // Takes one field of another record, reporting its hint when the value differs.
     template <class V>
     void TakeField(V& mine, const V& theirs, int hint)
@@ -91,6 +118,10 @@ private:
     int damagedLine = 0;
     DikuItem* container = nullptr;
     std::unique_ptr<std::vector<std::unique_ptr<DikuItem>>> contents;
+    std::string sourceText;
+    std::string trailingText;
+    int sourceOrder = -1;
+    bool hasSourceText = false;
 };
 
 } // namespace Diku

@@ -1,5 +1,6 @@
 #include "Diku/EditCommand.h"
 
+#include <algorithm>
 #include <sstream>
 #include <type_traits>
 
@@ -74,6 +75,20 @@ bool SameRecord(const DikuItem& a, const DikuItem& b)
     return a.GetVnum() == b.GetVnum() && a.NameRef() == b.NameRef() && Written(a) == Written(b);
 }
 
+void KeptText::Take(const DikuItem& record)
+{
+    has = record.HasSourceText();
+    text = has ? record.SourceText() : std::string();
+    order = record.SourceOrder();
+}
+
+void KeptText::Restore(DikuItem& record) const
+{
+    if (has)
+        record.SetSourceText(text);
+    record.SetSourceOrder(order);
+}
+
 // ---- ReplaceRecordCommand
 
 ReplaceRecordCommand::ReplaceRecordCommand(DikuItem& target, std::unique_ptr<DikuItem> edited, std::string verb)
@@ -93,13 +108,18 @@ std::unique_ptr<ReplaceRecordCommand> ReplaceRecordCommand::IfChanged(DikuItem& 
 void ReplaceRecordCommand::Swap()
 {
     std::unique_ptr<DikuItem> current = target.Clone();
+    if (!applied)
+        kept.Take(target);
     AssignRecord(target, *other);
+    if (applied)
+        kept.Restore(target);
+    applied = !applied;
     other = std::move(current);
 }
 
 std::size_t ReplaceRecordCommand::HeldBytes() const
 {
-    return RecordBytes(*other);
+    return RecordBytes(*other) + kept.HeldBytes();
 }
 
 // ---- AddRecordCommand
@@ -196,6 +216,7 @@ void SetExitCommand::Apply()
         return;
     }
     before = room.exits;
+    kept.Take(room);
     room.SetExit(direction, toRoom);
     after = room.exits;
     applied = true;
@@ -204,6 +225,7 @@ void SetExitCommand::Apply()
 void SetExitCommand::Revert()
 {
     Take(before);
+    kept.Restore(room);
 }
 
 std::string SetExitCommand::Text() const
@@ -324,10 +346,7 @@ RenumberCommand::RenumberCommand(AreFile& area, int baseId, const RenumberSwitch
 void RenumberCommand::Apply()
 {
     if (done) {
-        // Puts back the numbers the first run gave.
-        std::swap(oldNumbers, newNumbers);
-        Revert();
-        std::swap(oldNumbers, newNumbers);
+        PutNumbers(newNumbers);
         return;
     }
     records.clear();
@@ -335,12 +354,41 @@ void RenumberCommand::Apply()
         for (int i = 0; i < f->Count(); ++i)
             records.push_back(f->At(i));
     Gather(records, oldNumbers);
+    // The read texts are moved aside (not copied) while renumbering runs; the records it left
+    // alone take theirs back, and only the texts of changed records stay here for Revert.
+    std::vector<KeptText> texts(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        texts[i].has = records[i]->HasSourceText();
+        texts[i].text = records[i]->TakeSourceText();
+        texts[i].order = records[i]->SourceOrder();
+    }
     Renumber(area, baseId, switches);
     Gather(records, newNumbers);
+    kept.clear();
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        std::size_t count = 1;
+        WalkReferences(*records[i], [&](int&, int) { ++count; });
+        const bool changed = !std::equal(oldNumbers.begin() + static_cast<std::ptrdiff_t>(at),
+                                         oldNumbers.begin() + static_cast<std::ptrdiff_t>(at + count),
+                                         newNumbers.begin() + static_cast<std::ptrdiff_t>(at));
+        at += count;
+        if (changed)
+            kept.emplace_back(i, std::move(texts[i]));
+        else if (texts[i].has)
+            records[i]->SetSourceText(std::move(texts[i].text));
+    }
     done = true;
 }
 
 void RenumberCommand::Revert()
+{
+    PutNumbers(oldNumbers);
+    for (const auto& [index, text] : kept)
+        text.Restore(*records[index]);
+}
+
+void RenumberCommand::PutNumbers(const std::vector<int>& numbers)
 {
     std::array<bool, 5> earlier{};
     const auto files = FilesOf(area);
@@ -351,11 +399,11 @@ void RenumberCommand::Revert()
     std::size_t at = 0;
     for (DikuItem* r : records) {
         UpdateScope update(*r);
-        const int vnum = oldNumbers[at++];
+        const int vnum = numbers[at++];
         if (r->GetVnum() != vnum)
             r->SetVnum(vnum);
         WalkReferences(*r, [&](int& value, int hint) {
-            const int was = oldNumbers[at++];
+            const int was = numbers[at++];
             if (value != was) {
                 value = was;
                 r->Changed(hint);
@@ -370,7 +418,11 @@ void RenumberCommand::Revert()
 
 std::size_t RenumberCommand::HeldBytes() const
 {
-    return records.capacity() * sizeof(DikuItem*) + (oldNumbers.capacity() + newNumbers.capacity()) * sizeof(int);
+    std::size_t bytes =
+        records.capacity() * sizeof(DikuItem*) + (oldNumbers.capacity() + newNumbers.capacity()) * sizeof(int);
+    for (const auto& entry : kept)
+        bytes += sizeof(entry) + entry.second.HeldBytes();
+    return bytes;
 }
 
 // ---- CompositeCommand

@@ -59,6 +59,18 @@ bool AssignRecord(DikuItem& target, const DikuItem& source);
 // Whether two records of one kind would be saved differently (file text and map layout).
 bool SameRecord(const DikuItem& a, const DikuItem& b);
 
+// The text a record was read from and its place among the records read, taken before a change
+// drops them and given back when the change is undone, so that an undone edit saves as it was read.
+struct KeptText {
+    bool has = false;
+    std::string text;
+    int order = -1;
+
+    void Take(const DikuItem& record);
+    void Restore(DikuItem& record) const;
+    std::size_t HeldBytes() const { return text.capacity(); }
+};
+
 // An editor's OK, Next or Prev: the record takes the state of an edited copy.
 class ReplaceRecordCommand : public EditCommand {
 public:
@@ -79,6 +91,8 @@ private:
     DikuItem& target;
     std::unique_ptr<DikuItem> other;  // the state the record does not have right now
     std::string text;
+    KeptText kept;  // of the state before the edit
+    bool applied = false;
 };
 
 // Add, Duplicate, Paste, a room dug in the console or drawn on the map.
@@ -144,6 +158,7 @@ private:
     int earlier = -1;
     bool applied = false;
     std::vector<Exit> before, after;
+    KeptText kept;
 };
 
 // Where rooms lie on the map: move, resize, snap, forget positions.
@@ -196,8 +211,12 @@ private:
     int baseId;
     RenumberSwitches switches;
     bool done = false;
+    void PutNumbers(const std::vector<int>& numbers);
+
     std::vector<DikuItem*> records;  // every record of the area, in the order the numbers are kept
     std::vector<int> oldNumbers, newNumbers;
+    // The read texts of the records renumbering changed (the others keep theirs), by index in records.
+    std::vector<std::pair<std::size_t, KeptText>> kept;
 };
 
 // Several commands as one step: dig (a room and its exits), Paste of several records.

@@ -52,6 +52,8 @@ void MProvider::Broadcast(int code, int hint)
 
 void MProvider::Changed(int hints)
 {
+    if (hints != 0)
+        OnChangeReported(hints);
     if (updateDepth > 0)
         pendingHints |= static_cast<std::uint32_t>(hints);
     else

@@ -30,7 +30,7 @@ public:
     // A copy is a new source: it has no receivers and no open update.
     MProvider(const MProvider&) {}
     MProvider& operator=(const MProvider&) { return *this; }
-    ~MProvider();
+    virtual ~MProvider();
 
     void AddClient(MClient* c);
     void RemoveClient(MClient* c);
@@ -42,6 +42,10 @@ public:
 
     std::size_t ClientCount() const { return clients ? clients->size() : 0; }
     int UpdateDepth() const { return updateDepth; }
+
+protected:
+    // Told of every change a provider reports, at once, even inside an update that gathers them.
+    virtual void OnChangeReported(int hints) { (void)hints; }
 
 private:
     std::unique_ptr<std::vector<MClient*>> clients;

@@ -293,6 +293,11 @@ void Mobile::Read(TextReader& in)
             in.SkipLine();
             distantSound = in.ReadTildeText();
             break;
+        case ';':
+        case '*':
+            // A comment line: its letters are no items.
+            in.SkipLine(std::string::npos);
+            break;
         default:
             break;
         }

@@ -206,7 +206,10 @@ void Room::Write(std::ostream& out) const
         out << 'D' << e.direction << '\n';
         WriteTildeText(e.description, out);
         WriteTildeText(e.keywords, out);
-        out << e.flags.Value() << ' ' << e.key << ' ' << e.toRoom << '\n';
+        out << e.flags.Value() << ' ' << e.key << ' ' << e.toRoom;
+        if (!e.extra.empty())
+            out << ' ' << e.extra;
+        out << '\n';
     }
     WriteExtraDescItems(extraDescs, out);
     WriteProcItems(procs, out);
@@ -301,7 +304,16 @@ void Room::Read(TextReader& in)
             e.keywords = in.ReadTildeText();
             in.ReadField(e.flags);
             in.ReadInt(e.key);
-            in.ReadInt(e.toRoom);
+            if (in.ReadInt(e.toRoom)) {
+                std::string rest;
+                in.SkipSpaces();
+                if (in.Peek() != '\n' && in.Peek() != -1 && in.ReadLine(rest)) {
+                    while (!rest.empty() && IsBlank(static_cast<unsigned char>(rest.back())))
+                        rest.pop_back();
+                    e.extra = rest;
+                }
+                in.Clear();
+            }
             exits.push_back(e);
             break;
         }
@@ -317,6 +329,11 @@ void Room::Read(TextReader& in)
             if (in.AtEnd())
                 in.Clear();
             return;
+        case ';':
+        case '*':
+            // A comment line: the builder's note, kept with the room's text.
+            in.SkipLine(std::string::npos);
+            break;
         case '#':
         case '$': {
             std::ostringstream msg;

@@ -21,11 +21,14 @@ public:
     FlagSet flags{ExitFlagNames};
     int key = 0;
     int toRoom = 0;
+    // What a sibling dialect writes after the target room on the exit line (a fourth number),
+    // kept so that writing the exit gives it back.
+    std::string extra;
 
     bool operator==(const Exit& o) const
     {
         return keywords == o.keywords && description == o.description && direction == o.direction &&
-               flags == o.flags && key == o.key && toRoom == o.toRoom;
+               flags == o.flags && key == o.key && toRoom == o.toRoom && extra == o.extra;
     }
     // "north\tdoor gate", or ">>UNUSED<<" for an exit to room 0.
     std::string ListText() const;
@@ -115,6 +118,12 @@ public:
     void Read(TextReader& in) override;
     void Write(std::ostream& out) const override;
     std::unique_ptr<DikuItem> Clone() const override { return std::make_unique<Room>(*this); }
+
+protected:
+    // The map position is written in the area's layout section, not in the room's own text.
+    int HintsOutsideText() const override { return RoomHintLayout; }
+
+public:
 
     Exit* FindExit(int direction);
     void SetExit(int direction, int toRoom);

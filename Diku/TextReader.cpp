@@ -6,6 +6,7 @@
 #include <system_error>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -23,6 +24,79 @@ bool TextReader::ReadFile(const std::string& path, std::string& out)
     buffer << in.rdbuf();
     out = Normalize(buffer.str());
     return true;
+}
+
+bool TextReader::ReadBytes(const std::string& path, std::string& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    bytes = buffer.str();
+    return true;
+}
+
+TextReader TextReader::WithSource(std::string bytes)
+{
+    // Most files hold neither CRs nor a Ctrl-Z: their bytes are their text, with nothing to copy.
+    if (bytes.find('\r') == std::string::npos && bytes.find('\x1a') == std::string::npos)
+        return TextReader(std::move(bytes));
+    TextReader reader(Normalize(bytes));
+    std::size_t crlfs = 0;
+    std::size_t lfs = 0;
+    for (std::size_t nl = bytes.find('\n'); nl != std::string::npos; nl = bytes.find('\n', nl + 1)) {
+        ++lfs;
+        if (nl > 0 && bytes[nl - 1] == '\r')
+            ++crlfs;
+    }
+    reader.crlf = crlfs * 2 > lfs;
+    // Bytes equal to their normalised form need no second copy.
+    if (bytes.size() != reader.text.size()) {
+        reader.raw = std::move(bytes);
+        reader.keptRaw = true;
+    }
+    return reader;
+}
+
+std::size_t TextReader::SourceOffset(std::size_t p)
+{
+    if (!keptRaw)
+        return std::min(p, text.size());
+    p = std::min(p, text.size());
+    if (p < mapText) {
+        mapText = 0;
+        mapRaw = 0;
+    }
+    // Normalising only dropped CRs right before a line feed, and everything from a Ctrl-Z on.
+    while (mapText < p) {
+        // A CR the normalised text lacks here is one that stood before a line feed.
+        if (raw[mapRaw] == '\r' && text[mapText] != '\r') {
+            ++mapRaw;
+            continue;
+        }
+        ++mapRaw;
+        ++mapText;
+    }
+    return mapRaw;
+}
+
+std::string TextReader::Source(std::size_t from, std::size_t to)
+{
+    if (to < from)
+        to = from;
+    if (!keptRaw)
+        return text.substr(std::min(from, text.size()), to - from);
+    const std::size_t a = SourceOffset(from);
+    const std::size_t b = SourceOffset(to);
+    return raw.substr(a, b - a);
+}
+
+std::string TextReader::SourceToEnd(std::size_t from)
+{
+    if (!keptRaw)
+        return text.substr(std::min(from, text.size()));
+    return raw.substr(SourceOffset(from));
 }
 
 std::string TextReader::Normalize(std::string_view raw)

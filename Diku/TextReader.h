@@ -21,7 +21,12 @@ public:
     // Reads a file as the game does in text mode: CR LF reads as LF and Ctrl-Z ends the file.
     // Returns false when the file cannot be opened.
     static bool ReadFile(const std::string& path, std::string& text);
+    // The file's bytes exactly as they are on disk.
+    static bool ReadBytes(const std::string& path, std::string& bytes);
     static std::string Normalize(std::string_view raw);
+    // A reader of the normalised bytes that also keeps the bytes themselves, so that the exact
+    // source of whatever was read can be taken back out (see Source).
+    static TextReader WithSource(std::string bytes);
 
     // Stream state, as a formatted-extraction stream keeps it.
     bool Good() const { return !failed && !atEnd; }
@@ -64,8 +69,20 @@ public:
     int Line() const;  // 1-based line of the current position
     std::size_t Size() const { return text.size(); }
     std::string_view Rest() const { return std::string_view(text).substr(pos); }
+    std::string_view Text() const { return text; }
+
+    // The bytes as read between two positions of the normalised text (a CR LF comes back as CR LF).
+    // Without kept bytes the normalised text is the source. Asking in increasing order of
+    // positions costs one walk through the text in all.
+    std::string Source(std::size_t from, std::size_t to);
+    // From a position to the end of the bytes, what followed a Ctrl-Z included.
+    std::string SourceToEnd(std::size_t from);
+    // The bytes mostly end their lines with CR LF.
+    bool CrLf() const { return crlf; }
 
 private:
+    std::size_t SourceOffset(std::size_t normalised);
+
     bool ReadSignedDigits(bool& negative, std::uint64_t& magnitude);
 
     std::string text;
@@ -74,6 +91,11 @@ private:
     bool atEnd = false;
     mutable std::size_t linePos = 0;
     mutable int lineNo = 1;
+    std::string raw;
+    bool keptRaw = false;
+    bool crlf = false;
+    std::size_t mapText = 0;  // a position of the normalised text ...
+    std::size_t mapRaw = 0;   // ... and the same place in the bytes
 };
 
 // "#" and digits alone on a line (blanks may follow): the head of the next record, where a tilde

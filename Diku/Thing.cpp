@@ -179,6 +179,11 @@ void Thing::Read(TextReader& in)
         case 'P':
             ReadProcItem(in, procs);
             break;
+        case ';':
+        case '*':
+            // A comment line: the builder's note, kept with the object's text.
+            in.SkipLine(std::string::npos);
+            break;
         default: {
             std::string rest;
             if (in.Peek() != -1)

@@ -20,9 +20,22 @@ bool CAreaDoc::OnOpenDocument(const QString& path)
         SetError(tr("Cannot open %1.").arg(QFileInfo(path).fileName()));
         return false;
     }
-    SetReadingProblems(QString::fromStdString(capture.Text()));
-    SetReadingFindings(capture.Findings());
+    QString problems = QString::fromStdString(capture.Text());
+    std::vector<Diku::Finding> findings = capture.Findings();
+    if (m_area->ForeignContent()) {
+        const QString foreign = tr("%1 holds no area sections").arg(QFileInfo(path).fileName());
+        problems.prepend(foreign + QLatin1Char('\n'));
+        findings.insert(findings.begin(), ForeignFinding(path, foreign));
+    }
+    SetReadingProblems(problems);
+    SetReadingFindings(std::move(findings));
     return true;
+}
+
+bool CAreaDoc::ReloadDocument(const QString& path)
+{
+    m_area->RemoveAll();
+    return OnOpenDocument(path);
 }
 
 bool CAreaDoc::OnSaveDocument(const QString& path)

@@ -17,6 +17,8 @@ public:
     bool OnOpenDocument(const QString& path) override;
     bool OnSaveDocument(const QString& path) override;
     Diku::AreFile* AreaFile() override { return m_area.get(); }
+    bool ReloadDocument(const QString& path) override;
+    bool HoldsForeignContent() const override { return m_area->ForeignContent(); }
 
     Diku::AreFile& Area() { return *m_area; }
 

@@ -34,9 +34,27 @@ bool CDikuDocBase::LoadFile(Diku::DikuFileBase& file, const QString& path)
             SetError(tr("The file could not be read: %1.").arg(SystemReason(err)));
         return false;
     }
-    SetReadingProblems(QString::fromLatin1(capture.Text().c_str()));
-    SetReadingFindings(capture.Findings());
+    QString problems = QString::fromLatin1(capture.Text().c_str());
+    std::vector<Diku::Finding> findings = capture.Findings();
+    if (file.ForeignContent()) {
+        const QString foreign = tr("%1 holds no %2 records").arg(QFileInfo(path).fileName(), file.KindName());
+        problems.prepend(foreign + QLatin1Char('\n'));
+        findings.insert(findings.begin(), ForeignFinding(path, foreign));
+    }
+    SetReadingProblems(problems);
+    SetReadingFindings(std::move(findings));
     return true;
+}
+
+bool CDikuDocBase::ReloadDocument(const QString& path)
+{
+    File().RemoveAll();
+    return LoadFile(File(), path);
+}
+
+bool CDikuDocBase::HoldsForeignContent() const
+{
+    return const_cast<CDikuDocBase*>(this)->File().ForeignContent();
 }
 
 bool CDikuDocBase::SaveFile(Diku::DikuFileBase& file, const QString& path)

@@ -16,6 +16,8 @@ class CDikuDocBase : public Document {
 public:
     virtual Diku::DikuFileBase& File() = 0;
     std::vector<Diku::DikuFileBase*> Files() override { return {&File()}; }
+    bool ReloadDocument(const QString& path) override;
+    bool HoldsForeignContent() const override;
 
 protected:
     // The file's reading problems become the document's; a failure says why.

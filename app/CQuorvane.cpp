@@ -39,7 +39,8 @@ namespace Quorvane {
 
 CQuorvane* CQuorvane::s_instance = nullptr;
 
-CQuorvane::CQuorvane() : m_manager(std::make_unique<DocumentManager>())
+CQuorvane::CQuorvane()
+    : m_manager(std::make_unique<DocumentManager>()), m_fileWatch(std::make_unique<FileWatch>(*m_manager))
 {
     s_instance = this;
     InitResources();
@@ -101,6 +102,7 @@ CQuorvane::~CQuorvane()
     // Windows first: their views hold documents that the manager owns.
     m_manager->CloseAllDocumentsWithoutAsking();
     m_mainFrame.reset();
+    m_fileWatch.reset();
     m_manager.reset();
     if (s_instance == this)
         s_instance = nullptr;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "DocumentManager.h"
+#include "FileWatch.h"
 
 // Super-user mode, read once from "Settings"/"SuperUser" at start and never written back.
 extern bool g_superUser;
@@ -34,6 +35,7 @@ public:
     static bool ReadSuperUser();
 
     DocumentManager& Manager() { return *m_manager; }
+    FileWatch& Watch() { return *m_fileWatch; }
     CMainFrame* MainFrame() const { return m_mainFrame.get(); }
     DocumentType* m_pAreaTemplate = nullptr;
 
@@ -67,6 +69,7 @@ public:
 private:
     static CQuorvane* s_instance;
     std::unique_ptr<DocumentManager> m_manager;
+    std::unique_ptr<FileWatch> m_fileWatch;
     std::unique_ptr<CMainFrame> m_mainFrame;
     QPointer<QWidget> m_help;
 };

@@ -270,4 +270,15 @@ std::unique_ptr<Document> DocumentType::CreateDocument() const
     return doc;
 }
 
+Diku::Finding Document::ForeignFinding(const QString& path, const QString& message)
+{
+    Diku::Finding finding;
+    finding.file = path.toStdString();
+    finding.line = 1;
+    finding.severity = Diku::Severity::Warning;
+    finding.rule = "reading";
+    finding.message = message.toStdString();
+    return finding;
+}
+
 } // namespace Quorvane

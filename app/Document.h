@@ -68,6 +68,12 @@ public:
     // The open document whose files hold this file or record, or none.
     static Document* Holding(const Diku::DikuFileBase* file);
     static Document* Holding(const Diku::DikuItem* record);
+    // Reads the document's file again in place of what it holds (the file changed on disk);
+    // false, after SetError(), when it cannot.
+    virtual bool ReloadDocument(const QString& path) { (void)path; return false; }
+    // The file it was read from held text but nothing of the document's kind: saving over it
+    // would replace that text.
+    virtual bool HoldsForeignContent() const { return false; }
 
     DocumentType* Type() const { return m_type; }
     QString PathName() const { return m_path; }
@@ -89,6 +95,8 @@ public:
     // The same problems with the lines they were found at, for the Problems pane.
     const std::vector<Diku::Finding>& ReadingFindings() const { return m_readingFindings; }
     void SetReadingFindings(std::vector<Diku::Finding> findings) { m_readingFindings = std::move(findings); }
+    // The finding that says a file held nothing of the document's kind.
+    static Diku::Finding ForeignFinding(const QString& path, const QString& message);
 
     const std::vector<DocumentView*>& Views() const { return m_views; }
     // The windows (MDI child frames) that show this document.

@@ -300,6 +300,12 @@ void DocumentManager::InitialUpdateFrame(DocumentWindow* frame)
 
 bool DocumentManager::DoSave(Document* doc, const QString& path)
 {
+    // A document with no changes is on disk already: writing it would only touch the file.
+    if (!doc->IsModified() && !doc->PathName().isEmpty() && AbsolutePath(path) == AbsolutePath(doc->PathName()) &&
+        QFileInfo::exists(path))
+        return true;
+    if (saveGuard && !saveGuard(doc, path))
+        return false;
     bool ok;
     {
         BusyCursor busy;
@@ -316,6 +322,7 @@ bool DocumentManager::DoSave(Document* doc, const QString& path)
     if (AbsolutePath(path) != AbsolutePath(doc->PathName()))
         doc->SetPathName(AbsolutePath(path));
     AddToRecentFiles(doc->PathName());
+    emit documentSaved(doc);
     return true;
 }
 

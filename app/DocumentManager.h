@@ -96,6 +96,10 @@ public:
     // Ends every document at once, modified or not (the program is going away).
     void CloseAllDocumentsWithoutAsking();
 
+    // Asked before a document is written to a path; false leaves the file alone (the save fails
+    // quietly). The file watch installs it.
+    std::function<bool(Document*, const QString& path)> saveGuard;
+
     const std::vector<Document*>& Documents() const { return m_documents; }
     Document* FindOpen(const QString& path) const;
     Document* ActiveDocument() const;
@@ -108,6 +112,8 @@ public:
 signals:
     void documentOpened(Document* doc);
     void documentClosed(Document* doc);
+    // After a document was written to its file.
+    void documentSaved(Document* doc);
     void recentFilesChanged();
 
 private:

@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "Diku/Diagnostics.h"
+#include "Diku/AreFile.h"
+#include "Diku/TextFormat.h"
 #include "bench/WorldGenerator.h"
 
 namespace {
@@ -61,6 +63,67 @@ void SaveArea(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size));
 }
 BENCHMARK(SaveArea)->Unit(benchmark::kMillisecond);
+
+// The text a loaded world keeps so that untouched records save as read, against the file's size
+// (the strings' own bookkeeping counted too). Reported as kept_per_file_byte; at most 1.5.
+void KeptTextMemory(benchmark::State& state)
+{
+    const WorldFile& file = World();
+    Diku::AreFile area;
+    area.Load(file.path);
+    double kept = 0;
+    for (auto _ : state) {
+        kept = 0;
+        for (const Diku::DikuFileBase* f : {static_cast<const Diku::DikuFileBase*>(&area.mobiles),
+                                            static_cast<const Diku::DikuFileBase*>(&area.objects),
+                                            static_cast<const Diku::DikuFileBase*>(&area.rooms),
+                                            static_cast<const Diku::DikuFileBase*>(&area.shops),
+                                            static_cast<const Diku::DikuFileBase*>(&area.zones)})
+            for (int i = 0; i < f->Count(); ++i) {
+                const Diku::DikuItem* r = f->At(i);
+                kept += static_cast<double>(r->SourceText().capacity() + r->TrailingText().capacity()) +
+                        2 * sizeof(std::string) + sizeof(int) + sizeof(bool);
+            }
+        benchmark::DoNotOptimize(kept);
+    }
+    state.counters["kept_per_file_byte"] = kept / static_cast<double>(file.size);
+}
+BENCHMARK(KeptTextMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Saving a world in which one record changed: every other record goes out as kept text. Compare
+// with WriteBytes, which writes the same number of bytes through the same save; at most twice.
+void SaveAfterOneChange(benchmark::State& state)
+{
+    const WorldFile& file = World();
+    Diku::AreFile area;
+    area.Load(file.path);
+    area.rooms.At(area.rooms.Count() / 2)->SetName("A changed room");
+    const std::string out = Bench::ScratchPath("changed.are");
+    for (auto _ : state) {
+        if (area.Save(out) != 0)
+            state.SkipWithError("cannot write the world");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size));
+}
+BENCHMARK(SaveAfterOneChange)->Unit(benchmark::kMillisecond);
+
+void WriteBytes(benchmark::State& state)
+{
+    const WorldFile& file = World();
+    std::ifstream in(file.path, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    const std::string bytes = buffer.str();
+    const std::string out = Bench::ScratchPath("bytes.are");
+    for (auto _ : state) {
+        const int rc = Diku::SaveFileAtomically(
+            out, [&bytes](std::ostream& o) { o.write(bytes.data(), static_cast<std::streamsize>(bytes.size())); });
+        if (rc != 0)
+            state.SkipWithError("cannot write the bytes");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size));
+}
+BENCHMARK(WriteBytes)->Unit(benchmark::kMillisecond);
 
 // The floor under loading: read the same bytes into memory and count the lines.
 void ReadBytesAndCountLines(benchmark::State& state)

@@ -46,9 +46,9 @@ bool ParseCommandLine(const Args& args, const std::map<std::string, std::string>
 }
 
 int WriteAndReport(const Diku::AreFile& area, const std::string& output, const std::string& command,
-                   const std::string& done, CliStreams& io)
+                   const std::string& done, CliStreams& io, bool canonical)
 {
-    const OutputReport written = WriteWorld(area, output);
+    const OutputReport written = WriteWorld(area, output, canonical);
     if (!written.ok) {
         io.err << "quorvane-cli " << command << ": cannot write '" << output << "'\n";
         return ExitFileError;

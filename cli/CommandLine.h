@@ -29,7 +29,9 @@ bool ParseCommandLine(const Args& args, const std::map<std::string, std::string>
 // Writes the area to output by its extension and reports it as "quorvane-cli <command>" does:
 // a failed write on standard error (exit 1), what a stand-alone output left out, and
 // "<done>wrote <counts> to <output>" on standard output.
+// canonical: every record through its writer (convert); otherwise records nobody changed are
+// written as they were read.
 int WriteAndReport(const Diku::AreFile& area, const std::string& output, const std::string& command,
-                   const std::string& done, CliStreams& io);
+                   const std::string& done, CliStreams& io, bool canonical = false);
 
 } // namespace Quorvane

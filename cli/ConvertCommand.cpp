@@ -1,4 +1,5 @@
-// convert: reads world files of any kind and writes their records as one file, chosen by extension.
+// convert: reads world files of any kind and writes their records as one file, chosen by extension,
+// each in its canonical form.
 
 #include <ostream>
 
@@ -41,7 +42,8 @@ int Convert(const Args& args, CliStreams& io)
         return ExitFileError;
     }
 
-    return WriteAndReport(world.area, output, "convert", "", io);
+    // Converting is normalising: every record in the canonical form its writer gives.
+    return WriteAndReport(world.area, output, "convert", "", io, true);
 }
 
 CommandRegistrar reg("convert", Usage, Convert);

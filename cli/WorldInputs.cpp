@@ -96,19 +96,20 @@ bool LoadWorld(const std::vector<std::string>& paths, World& world, std::string&
     return true;
 }
 
-OutputReport WriteWorld(const Diku::AreFile& area, const std::string& path)
+OutputReport WriteWorld(const Diku::AreFile& area, const std::string& path, bool canonical)
 {
     OutputReport report;
     report.kind = KindOfPath(path);
     const KindCounts counts = CountRecords(area);
     if (report.kind == WorldFileKind::Area) {
-        report.ok = area.Save(path) == 0;
+        report.ok = (canonical ? area.SaveCanonical(path) : area.Save(path)) == 0;
         for (int n : counts)
             report.written += n;
         return report;
     }
     const auto kind = static_cast<std::size_t>(report.kind);
-    report.ok = FileOfKind(area, report.kind)->Save(path) == 0;
+    const Diku::DikuFileBase* file = FileOfKind(area, report.kind);
+    report.ok = (canonical ? file->SaveCanonical(path) : file->Save(path)) == 0;
     report.written = counts[kind];
     report.notWritten = counts;
     report.notWritten[kind] = 0;

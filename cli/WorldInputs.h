@@ -65,7 +65,8 @@ struct OutputReport {
 // Writes an area file holding every record of the area, or, for a stand-alone extension, the
 // records of that kind. Saving goes through a temporary file, so a failed write leaves an
 // existing file as it was.
-OutputReport WriteWorld(const Diku::AreFile& area, const std::string& path);
+// canonical: every record through its writer; otherwise records nobody changed go out as read.
+OutputReport WriteWorld(const Diku::AreFile& area, const std::string& path, bool canonical = false);
 
 // One line for standard error about what a stand-alone output had to leave out; empty when
 // nothing was left out.

@@ -34,16 +34,33 @@ inline void SilenceDiagnostics()
     std::abort();
 }
 
+// What the writers give for every record (a save of changed records, or convert).
 template <class T>
 std::string SaveText(const Diku::DikuFile<T>& file)
 {
     std::ostringstream out;
-    file.WriteRecords(out);
+    file.WriteCanonicalRecords(out);
     out << "$~\n";
     return out.str();
 }
 
 inline std::string SaveText(const Diku::AreFile& area)
+{
+    std::ostringstream out;
+    area.WriteCanonicalArea(out);
+    return out.str();
+}
+
+// What a save of the file as read gives when no record was touched.
+template <class T>
+std::string KeptText(const Diku::DikuFile<T>& file)
+{
+    std::ostringstream out;
+    file.WriteFile(out);
+    return out.str();
+}
+
+inline std::string KeptText(const Diku::AreFile& area)
 {
     std::ostringstream out;
     area.WriteArea(out);
@@ -84,9 +101,33 @@ void CheckSavedTextIsStable(const std::string& saved)
         Fail("saving what was read from a save changed the text", "first save:\n" + saved + "\nsecond save:\n" + resaved);
 }
 
+template <class T>
+void ReadBytesInto(Diku::DikuFile<T>& file, std::string_view bytes)
+{
+    file.LoadBytes(std::string(bytes));
+}
+
+inline void ReadBytesInto(Diku::AreFile& area, std::string_view bytes)
+{
+    area.LoadBytes(std::string(bytes));
+}
+
+// Whatever the input, a save of what was read, with nothing touched, gives back its bytes.
+template <class Holder>
+void CheckUntouchedComesBack(std::string_view input)
+{
+    Holder file;
+    ReadBytesInto(file, input);
+    const std::string kept = KeptText(file);
+    if (kept != input)
+        Fail("saving an untouched file changed its bytes",
+             "input:\n" + std::string(input) + "\nsaved:\n" + kept);
+}
+
 template <class Holder>
 void CheckRoundTrip(std::string_view input)
 {
+    CheckUntouchedComesBack<Holder>(input);
     Holder first;
     ReadInto(first, Diku::TextReader::Normalize(input));
     CheckSavedTextIsStable<Holder>(SaveText(first));

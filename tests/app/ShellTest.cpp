@@ -196,7 +196,8 @@ void ShellTest::readingProblemsAreShownWithTheFileName()
     QCOMPARE(doc->File().Count(), 0);
     QVERIFY(!doc->IsModified());
     const QStringList lines = ed.Frame()->Problems()->Lines();
-    QCOMPARE(lines, QStringList{"damaged.mob: Error: xyz stray text"});
+    // Nothing in it reads as a mobile: that is said first.
+    QCOMPARE(lines, (QStringList{"damaged.mob: damaged.mob holds no mobile records", "damaged.mob: Error: xyz stray text"}));
     QVERIFY(!ed.Frame()->Problems()->isHidden());
 
     // A clean file adds nothing, nor does an empty one, which opens as an empty list.

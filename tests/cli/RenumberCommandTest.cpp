@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -184,4 +185,50 @@ TEST_F(RenumberCommand, FileAndUsageErrors)
         {{"renumber", input, "--base"}, 2, usage},
         {{"renumber", input, "--base", "10", "--no-things", "-o", out}, 2, usage},
     }, out);
+}
+
+namespace {
+
+std::string Bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void Put(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+} // namespace
+
+// Records renumbering leaves alone are written as they were read, comments and spacing and all;
+// the ones it changes are rewritten.
+TEST_F(RenumberCommand, KeepsTheRecordsItDoesNotChangeAsTheyWereRead)
+{
+    const std::string street = "#10\nStreet~\n~\n1   0 1\nD1\n~\n~\n0 -1 11\n\n;; the square lies east\n";
+    const std::string square = "#11\nSquare~\n~\n1 0 1\nD3\n~\n~\n0 -1 10\nS\n";
+    const std::string end = "#99999\n$~\n";
+    const std::string original = ";; the town\n" + street.substr(0, street.find("\n\n")) + "\nS" +
+                                 street.substr(street.find("\n\n")) + square + end;
+    const std::string in = File("town.wld");
+    Put(in, original);
+
+    // The numbers already run from 10: nothing changes, nothing is rewritten.
+    const std::string same = File("same.wld");
+    CliRun run = Renumber({in, "--base", "10", "-o", same});
+    ASSERT_EQ(run.rc, 0) << run.err;
+    EXPECT_EQ(Bytes(same), original);
+
+    // From 11: both rooms and their exits change; the comments and the end mark stay.
+    const std::string moved = File("moved.wld");
+    run = Renumber({in, "--base", "11", "-o", moved});
+    ASSERT_EQ(run.rc, 0) << run.err;
+    const std::string text = Bytes(moved);
+    EXPECT_EQ(text.substr(0, 12), ";; the town\n");
+    EXPECT_THAT(text, HasSubstr("0 -1 12\nS\n\n;; the square lies east\n#12\n"));
+    EXPECT_THAT(text, HasSubstr("0 -1 11\nS\n#99999\n$~\n"));
 }

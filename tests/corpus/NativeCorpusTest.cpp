@@ -43,6 +43,20 @@ int CountHeads(const std::string& text)
     return n;
 }
 
+// End marks: a record head whose next line begins with "$" ("#99999" then "$~") closes the file
+// and is no record.
+int CountEndMarks(const std::string& text)
+{
+    int n = 0;
+    for (std::size_t at = text.find("\n$"); at != std::string::npos; at = text.find("\n$", at + 1)) {
+        const std::size_t lineStart = text.rfind('\n', at - 1);
+        const std::size_t start = lineStart == std::string::npos ? 0 : lineStart + 1;
+        if (text[start] == '#' && start + 1 < at && text[start + 1] >= '0' && text[start + 1] <= '9')
+            ++n;
+    }
+    return n;
+}
+
 int Convert(const std::string& in, const std::string& out, std::string& err)
 {
     std::istringstream input;
@@ -75,7 +89,8 @@ TEST_P(NativeCorpus, ReadsEveryRecordAndConvertsToItself)
     const Quorvane::InputReport& report = world.inputs.at(0);
     const auto kind = static_cast<std::size_t>(report.kind);
     ASSERT_LT(kind, std::size_t(Quorvane::RecordKindCount));
-    EXPECT_EQ(report.read[kind], CountHeads(ReadAll(source)));
+    const std::string text = ReadAll(source);
+    EXPECT_EQ(report.read[kind], CountHeads(text) - CountEndMarks(text));
     // The problems are part of what this test documents.
     std::cout << GetParam() << ": " << Quorvane::DescribeCounts(report.read) << "\n"
               << Quorvane::PrefixLines(report.messages, GetParam());

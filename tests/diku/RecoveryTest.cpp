@@ -176,8 +176,8 @@ TEST(LineEnds, CrLfFilesReadLikeLfFiles)
         }
         std::ostringstream x;
         std::ostringstream y;
-        fromLf.WriteArea(x);
-        fromCrLf.WriteArea(y);
+        fromLf.WriteCanonicalArea(x);
+        fromCrLf.WriteCanonicalArea(y);
         EXPECT_FALSE(x.str().empty()) << name;
         EXPECT_EQ(x.str(), y.str()) << name;
         EXPECT_EQ(y.str().find('\r'), std::string::npos) << name;

@@ -25,7 +25,7 @@ std::string Save(const std::string& text, std::string* problems = nullptr)
     if (problems)
         *problems = capture.Text();
     std::ostringstream out;
-    file.WriteRecords(out);
+    file.WriteCanonicalRecords(out);
     out << "$~\n";
     return out.str();
 }

@@ -37,7 +37,7 @@ std::string SaveRooms(const std::string& text, std::string* problems = nullptr)
     if (problems)
         *problems = capture.Text();
     std::ostringstream out;
-    file.WriteRecords(out);
+    file.WriteCanonicalRecords(out);
     out << "$~\n";
     return out.str();
 }

@@ -21,11 +21,12 @@ void ReadInto(Diku::DikuFile<T>& file, const std::string& text)
     file.ReadRecords(in);
 }
 
+// The records as their writers give them (what a changed record, or convert, writes).
 template <class T>
 std::string Written(const Diku::DikuFile<T>& file)
 {
     std::ostringstream out;
-    file.WriteRecords(out);
+    file.WriteCanonicalRecords(out);
     return out.str();
 }
 
