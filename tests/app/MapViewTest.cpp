@@ -58,6 +58,8 @@ struct ExampleArea {
         c = AddRoom(doc.Area(), 3);
         AddExit(a, 1, 2);
         AddExit(b, 0, 3);
+        // Built by hand rather than read: the area starts as if just opened.
+        doc.SetModifiedFlag(false);
         map.resize(600, 600);
         map.OnInitialUpdate();
         map.show();
@@ -304,10 +306,11 @@ private slots:
         auto W = [&area](int x, int y) { return area.map.ToWindow(QPoint(x, y)); };
         // Neither added exit moved room 3.
         QCOMPARE(area.map.PlaceOf(area.c), R(0, 200, 50, 250));
+        // Exit lines are black, stubs into other areas grey: both are dark on the white map.
         auto blackNear = [&image](QPoint p) {
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx)
-                    if (image.pixelColor(p.x() + dx, p.y() + dy) == QColor(Qt::black))
+                    if (qGray(image.pixel(p.x() + dx, p.y() + dy)) < 160)
                         return true;
             return false;
         };

@@ -181,7 +181,7 @@ void ProblemsPaneTest::repeatedMessagesFoldIntoOneLine()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("\n");
         for (int i = 0; i < 500; ++i)
-            f.write(";; a comment line the reader does not know\n");
+            f.write("stray words the reader does not know\n");
         f.write("$~\n");
     }
     QVERIFY(ed.Open(path));
@@ -189,11 +189,13 @@ void ProblemsPaneTest::repeatedMessagesFoldIntoOneLine()
     QCOMPARE(tree->topLevelItemCount(), 1);
     QTreeWidgetItem* reading = tree->topLevelItem(0)->child(0);
     QVERIFY(reading);
-    QCOMPARE(reading->childCount(), 1);
-    QCOMPARE(reading->child(0)->text(0), QStringLiteral("line 2: Error: ;; a comment line the reader does not know "
+    // The file holds nothing but stray lines: that it holds no mobiles is said once, beside them.
+    QCOMPARE(reading->childCount(), 2);
+    QCOMPARE(reading->child(0)->text(0), QStringLiteral("line 1: noisy.mob holds no mobile records"));
+    QCOMPARE(reading->child(1)->text(0), QStringLiteral("line 2: Error: stray words the reader does not know "
                                                         "(500 times, first at this line)"));
     // Copying still gives every message.
-    QCOMPARE(ed.Frame()->Problems()->Lines().size(), 500);
+    QCOMPARE(ed.Frame()->Problems()->Lines().size(), 501);
 }
 
 QTEST_MAIN(ProblemsPaneTest)

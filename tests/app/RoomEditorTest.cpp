@@ -280,11 +280,11 @@ private slots:
             {"3002", "0", "", 3002, 0},
             {" 3005 ", "3010", "", 3005, 3010},
             {"3002", "-7", "", 3002, -7},  // other negative keys read from files stay editable
-            {"-1", "0", "Enter a positive integer.", 3001, 12},
-            {"abc", "0", "Enter a positive integer.", 3001, 12},
-            {"", "0", "Enter a positive integer.", 3001, 12},
-            {"3002", "key", "Enter an integer.", 3001, 12},
-            {"3002", "1.5", "Enter an integer.", 3001, 12},
+            {"-1", "0", "Dest: Enter a positive integer.", 3001, 12},
+            {"abc", "0", "Dest: Enter a positive integer.", 3001, 12},
+            {"", "0", "Dest: Enter a positive integer.", 3001, 12},
+            {"3002", "key", "Key: Enter an integer.", 3001, 12},
+            {"3002", "1.5", "Key: Enter an integer.", 3001, 12},
         };
         for (const Case& c : cases) {
             Diku::Exit exit;
@@ -316,8 +316,8 @@ private slots:
             {"-1", "", -1},
             {"0", "", 0},
             {"3010", "", 3010},
-            {"-2", "Enter a positive integer.", 0},
-            {"abc", "Enter a positive integer.", 0},
+            {"-2", "Key: Enter a positive integer.", 0},
+            {"abc", "Key: Enter a positive integer.", 0},
         };
         for (const Case& c : cases) {
             Room a, b;

@@ -217,12 +217,19 @@ TEST(EditCommandTest, DraggingOneRoomMergesIntoOneStep)
 
 TEST(EditCommandTest, RenumberingKeepsNumbersNotRecords)
 {
-    // Undo of a renumbering holds the numbers it rewrote, a few ints per record.
+    // Undo of a renumbering holds the numbers it rewrote, a few ints per record, and the read
+    // texts of the records it changed (so that Undo saves them as they were read), no copies.
     AreFile area;
     LoadSmall(area);
+    std::size_t texts = 0;
+    for (const DikuFileBase* f : {static_cast<const DikuFileBase*>(&area.rooms), static_cast<const DikuFileBase*>(&area.mobiles),
+                                  static_cast<const DikuFileBase*>(&area.objects), static_cast<const DikuFileBase*>(&area.shops),
+                                  static_cast<const DikuFileBase*>(&area.zones)})
+        for (int i = 0; i < f->Count(); ++i)
+            texts += f->At(i)->SourceText().size();
     RenumberCommand renumber(area, 9000);
     renumber.Apply();
-    EXPECT_LT(renumber.HeldBytes(), 64u * 16);
+    EXPECT_LT(renumber.HeldBytes(), 64u * 16 + 2 * texts);
     EXPECT_EQ(area.rooms.At(0)->GetVnum(), 9000);
     EXPECT_EQ(area.rooms.Find(9000)->exits[0].toRoom, 9001);
     renumber.Revert();
