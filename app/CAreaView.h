@@ -70,7 +70,7 @@ public:
 
     void FillTree();
     Diku::DikuFileBase* SelectedFile() const;
-    Diku::DikuItem* SelectedRecord() const;
+    Diku::DikuItem* SelectedRecord() const override;
     Diku::DikuFileBase* FileForTag(const std::string& tag) const;
 
     Diku::AreFile* Area() const { return m_area; }

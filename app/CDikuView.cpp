@@ -230,6 +230,12 @@ void CDikuViewBase::contextMenuEvent(QContextMenuEvent* event)
     ShowCommandMenu(this, this, event->globalPos(), ContextMenuCommands());
 }
 
+const Diku::DikuItem* CDikuViewBase::SelectedRecord() const
+{
+    const int row = SelectedIndex();
+    return File() && row >= 0 && row < File()->Count() ? File()->At(row) : nullptr;
+}
+
 bool CDikuViewBase::ShowRecord(const Diku::DikuItem* item)
 {
     const int row = File() && item ? File()->IndexOf(item) : -1;

@@ -34,6 +34,7 @@ public:
     bool CommandEnabled(int id) const override;
     bool RunCommand(int id) override;
     bool ShowRecord(const Diku::DikuItem* item) override;
+    const Diku::DikuItem* SelectedRecord() const override;
 
     FilterBox* Filter() const { return m_filter; }
 

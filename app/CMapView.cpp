@@ -387,6 +387,11 @@ void CMapView::Select(Room* room)
     CommandState::Changed();
 }
 
+const Diku::DikuItem* CMapView::SelectedRecord() const
+{
+    return m_selected;
+}
+
 bool CMapView::ShowRecord(const Diku::DikuItem* item)
 {
     const int i = m_layout.IndexOf(static_cast<const Room*>(item));

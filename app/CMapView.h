@@ -90,6 +90,7 @@ public:
     void OnActivateView() override;
     // Selects the room, shows its level and centres it; false when this map does not show it.
     bool ShowRecord(const Diku::DikuItem* item) override;
+    const Diku::DikuItem* SelectedRecord() const override;
     // Centres, selects and highlights the first room with that number; false when there is none.
     bool CenterOnRoom(int vnum);
 

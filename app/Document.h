@@ -153,6 +153,8 @@ public:
     virtual void OnActivateView() {}
     // Selects the record if this view shows it, scrolls it into view; false when it does not show it.
     virtual bool ShowRecord(const Diku::DikuItem* item) { (void)item; return false; }
+    // The record selected in this view, or none; a reloaded file selects the same number again.
+    virtual const Diku::DikuItem* SelectedRecord() const { return nullptr; }
 
     // The view a widget belongs to, walking up its parents.
     static DocumentView* Of(QWidget* w);

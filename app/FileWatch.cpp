@@ -1,5 +1,7 @@
 #include "FileWatch.h"
 
+#include "Diku/DikuFile.h"
+
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -132,6 +134,19 @@ void FileWatch::Reload(Document* doc)
 {
     const QString path = doc->PathName();
     const QString name = QFileInfo(path).fileName();
+    // What each view had selected, by file and number: the records themselves go with the reload.
+    struct Selection {
+        DocumentView* view;
+        std::size_t file;
+        int vnum;
+    };
+    std::vector<Selection> selections;
+    const std::vector<Diku::DikuFileBase*> files = doc->Files();
+    for (DocumentView* view : doc->Views())
+        if (const Diku::DikuItem* selected = view->SelectedRecord())
+            for (std::size_t f = 0; f < files.size(); ++f)
+                if (files[f]->IndexOf(selected) >= 0)
+                    selections.push_back({view, f, selected->GetVnum()});
     if (!doc->ReloadDocument(path)) {
         doc->SetModifiedFlag(true);
         Status(tr("%1 changed on disk and could not be read again: %2").arg(name, doc->LastError()));
@@ -140,6 +155,11 @@ void FileWatch::Reload(Document* doc)
     doc->SetModifiedFlag(false);
     m_stamps[doc] = StampOf(path);
     Status(tr("%1 changed on disk and was reloaded").arg(name));
+    const std::vector<Diku::DikuFileBase*> reloaded = doc->Files();
+    for (const Selection& s : selections)
+        if (s.file < reloaded.size())
+            if (const Diku::DikuItem* again = reloaded[s.file]->FindVnum(s.vnum))
+                s.view->ShowRecord(again);
     if (!doc->ReadingProblems().isEmpty() && m_manager.Hooks().showProblems)
         m_manager.Hooks().showProblems(name, doc->ReadingProblems());
 }

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "CDikuDoc.h"
+#include "CDikuView.h"
 #include "FileWatch.h"
 #include "ShellTestSupport.h"
 
@@ -130,10 +131,15 @@ private slots:
         Quorvane::Document* doc = ed.Open(path);
         QVERIFY(doc);
         QVERIFY(ed.app->Watch().WatchedFiles().contains(path));
+        auto* list = ed.ViewOf<Quorvane::CDikuViewBase>(doc);
+        QVERIFY(list);
+        QVERIFY(list->ShowRecord(ed.Rooms(doc).FindVnum(11)));
         WriteFile(path, TwoRoomsRenamed);
         ed.app->Watch().CheckFile(path);
         QCOMPARE(ed.reloadAsked, 0);
         QCOMPARE(QString::fromStdString(ed.Rooms(doc).FindVnum(10)->GetName()), QStringLiteral("High Street"));
+        // The selection stays on the same number, though the records were read anew.
+        QCOMPARE(list->SelectedRecord(), ed.Rooms(doc).FindVnum(11));
         QVERIFY(!doc->IsModified());
         QVERIFY(ed.status.contains("reloaded"));
     }
