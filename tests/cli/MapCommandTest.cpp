@@ -85,6 +85,14 @@ TEST(MapCommand, WritesSvgAndPngPictures)
 {
     const fs::path dir = TempDir();
     const CliRun svg = Map({Crossroads, "-o", (dir / "map.svg").string()});
+#if !defined(QUORVANE_MAP_IMAGES)
+    // Built without Qt: pictures are refused with a pointer to what still works.
+    EXPECT_EQ(svg.rc, 2);
+    EXPECT_THAT(svg.err, HasSubstr("use --json"));
+    EXPECT_FALSE(fs::exists(dir / "map.svg"));
+    fs::remove_all(dir);
+    return;
+#endif
     ASSERT_EQ(svg.rc, 0) << svg.err;
     EXPECT_THAT(svg.out, HasSubstr("wrote the map of 4 rooms to"));
     const std::string text = Slurp(dir / "map.svg");
@@ -108,7 +116,9 @@ TEST(MapCommand, RefusesWhatItCannotDo)
         {{Crossroads, "--json", "-o", "x.svg"}, 2, "not both"},
         {{"--json"}, 2, "no input files"},
         {{Crossroads, "--json", "--level", "up"}, 2, "the level must be an integer"},
+#if defined(QUORVANE_MAP_IMAGES)
         {{Crossroads, "-o", "map.gif"}, 1, "ending in .png or .svg"},
+#endif
         {{"/nonexistent/area.are", "--json"}, 1, "cannot open"},
     };
     for (const auto& c : cases) {
