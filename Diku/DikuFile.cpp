@@ -182,11 +182,8 @@ void DikuFileBase::OnNotify(MProvider* source, int code, int hint)
     if (hint & HintVnum)
         unsorted = true;
     const int index = IndexOf(item);
-    if (index >= 0) {
-        changingHints = hint;
+    if (index >= 0)
         Broadcast(ItemChanged, index);
-        changingHints = 0;
-    }
 }
 
 void DikuFileBase::Resort()
@@ -215,7 +212,6 @@ void DikuFileBase::Resort()
 
 namespace {
 
-bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
 std::size_t LineStart(std::string_view text, std::size_t pos)

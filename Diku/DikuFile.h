@@ -96,8 +96,6 @@ public:
     void Resort();
 
     AreFile* area = nullptr;
-    // The change hints of the record whose ItemChanged is being announced.
-    int ChangingHints() const { return changingHints; }
     // While set, an ItemRemoving is half of a move to a new place (a new number, re-sorting): the
     // record comes back at once.
     bool Moving() const { return moving > 0; }
@@ -118,7 +116,6 @@ private:
     bool listIsWritingOrder = true;
     bool changedSinceRead = false;
     mutable std::size_t lastFound = 0;
-    int changingHints = 0;
     int moving = 0;
 };
 

@@ -51,19 +51,11 @@ int CountHeads(const std::string& text)
     return n;
 }
 
-struct CliRun {
-    int rc;
-    std::string out;
-    std::string err;
-};
+using CliRun = CliTest::Run;
 
 CliRun Cli(const Quorvane::Args& args)
 {
-    std::istringstream in;
-    std::ostringstream out, err;
-    Quorvane::CliStreams io{in, out, err};
-    const int rc = Quorvane::RunCommand(args, io);
-    return {rc, out.str(), err.str()};
+    return CliTest::RunCli(args);
 }
 
 const char* const TwoRooms =

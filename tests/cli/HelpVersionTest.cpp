@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "CliTestSupport.h"
 #include "cli/Cli.h"
 
 using ::testing::HasSubstr;
@@ -14,21 +15,11 @@ using ::testing::StartsWith;
 
 namespace {
 
-struct CliRun {
-    int rc = -1;
-    std::string out, err;
-};
+using CliRun = CliTest::Run;
 
 CliRun Cli(const Quorvane::Args& args)
 {
-    std::istringstream in;
-    std::ostringstream out, err;
-    Quorvane::CliStreams io{in, out, err};
-    CliRun r;
-    r.rc = Quorvane::RunCommand(args, io);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
+    return CliTest::RunCli(args);
 }
 
 } // namespace

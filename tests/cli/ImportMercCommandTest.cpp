@@ -30,21 +30,14 @@ std::string ReadAll(const fs::path& p)
     return s.str();
 }
 
-struct CliRun {
-    int rc;
-    std::string out;
-    std::string err;
-};
+using CliRun = CliTest::Run;
 
+// The import-merc command with these arguments.
 CliRun ImportMerc(const Quorvane::Args& args)
 {
     Quorvane::Args argv{"import-merc"};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::istringstream in;
-    std::ostringstream out, err;
-    Quorvane::CliStreams io{in, out, err};
-    const int rc = Quorvane::RunCommand(argv, io);
-    return {rc, out.str(), err.str()};
+    return CliTest::RunCli(argv);
 }
 
 class ImportMercCommand : public ::testing::Test {

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "CliTestSupport.h"
 #include "cli/Cli.h"
 
 namespace fs = std::filesystem;
@@ -17,21 +18,14 @@ using ::testing::HasSubstr;
 
 namespace {
 
-struct CliRun {
-    int rc;
-    std::string out;
-    std::string err;
-};
+using CliRun = CliTest::Run;
 
+// The map command with these arguments.
 CliRun Map(const Quorvane::Args& args)
 {
     Quorvane::Args argv{"map"};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::istringstream in;
-    std::ostringstream out, err;
-    Quorvane::CliStreams io{in, out, err};
-    const int rc = Quorvane::RunCommand(argv, io);
-    return {rc, out.str(), err.str()};
+    return CliTest::RunCli(argv);
 }
 
 // Two stored rooms on one spot, a room reached through a locked door, one reached one way only,

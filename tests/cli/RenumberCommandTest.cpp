@@ -20,21 +20,14 @@ using ::testing::HasSubstr;
 
 namespace {
 
-struct CliRun {
-    int rc;
-    std::string out;
-    std::string err;
-};
+using CliRun = CliTest::Run;
 
+// The renumber command with these arguments.
 CliRun Renumber(const Quorvane::Args& args)
 {
     Quorvane::Args argv{"renumber"};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::istringstream in;
-    std::ostringstream out, err;
-    Quorvane::CliStreams io{in, out, err};
-    const int rc = Quorvane::RunCommand(argv, io);
-    return {rc, out.str(), err.str()};
+    return CliTest::RunCli(argv);
 }
 
 template <class T>

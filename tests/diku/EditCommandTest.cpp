@@ -172,7 +172,7 @@ TEST(EditCommandTest, EachStepNotifiesOncePerRecord)
     LoadSmall(area);
     Counter counter;
     counter.Watch(&area);
-    const int changed = ItemChanged + RoomOffset;
+    const int changed = int(ItemChanged) + int(RoomOffset);
     Room& temple = *area.rooms.Find(3001);
 
     ReplaceRecordCommand edit(temple, EditedRoom(temple));
@@ -192,7 +192,7 @@ TEST(EditCommandTest, EachStepNotifiesOncePerRecord)
     RemoveRecordCommand remove(area.rooms, temple);
     remove.Apply();
     remove.Revert();
-    EXPECT_EQ(counter.codes, (std::vector<int>{ItemRemoving + RoomOffset, ItemAdded + RoomOffset}));
+    EXPECT_EQ(counter.codes, (std::vector<int>{int(ItemRemoving) + int(RoomOffset), int(ItemAdded) + int(RoomOffset)}));
     EXPECT_EQ(area.rooms.Find(3001), &temple);  // the same record comes back, so later commands still hold
 }
 

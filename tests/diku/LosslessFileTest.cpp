@@ -153,8 +153,9 @@ TEST_P(LosslessFixtures, AddingARecordKeepsEveryOriginalLineInOrder)
             ++found;
     EXPECT_EQ(found, was.size()) << "first original line missing: " << (found < was.size() ? was[found] : "");
     EXPECT_GT(now.size(), was.size());
-    if (GetParam().crlf)
+    if (GetParam().crlf) {
         EXPECT_EQ(saved.find("\n"), saved.find("\r\n") + 1) << "a line of the new record ends without CR";
+    }
 }
 
 std::vector<Case> Cases()
