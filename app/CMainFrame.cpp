@@ -132,19 +132,9 @@ Diku::CheckedFile CheckedFileOf(Document* doc, bool withRecords)
 // The record file of a document that holds records of this kind ("room"), or none.
 Diku::DikuFileBase* FileOfKind(Document* doc, const std::string& kind)
 {
-    if (Diku::AreFile* area = doc->AreaFile()) {
-        for (Diku::DikuFileBase* f : {static_cast<Diku::DikuFileBase*>(&area->rooms),
-                                      static_cast<Diku::DikuFileBase*>(&area->mobiles),
-                                      static_cast<Diku::DikuFileBase*>(&area->objects),
-                                      static_cast<Diku::DikuFileBase*>(&area->shops),
-                                      static_cast<Diku::DikuFileBase*>(&area->zones)})
-            if (kind == f->KindName())
-                return f;
-        return nullptr;
-    }
-    if (auto* records = dynamic_cast<CDikuDocBase*>(doc))
-        if (kind == records->File().KindName())
-            return &records->File();
+    for (Diku::DikuFileBase* f : doc->Files())
+        if (kind == f->KindName())
+            return f;
     return nullptr;
 }
 

@@ -236,18 +236,9 @@ void FindPane::ScheduleSearch()
 std::vector<FindPane::Source> FindPane::Sources() const
 {
     std::vector<Source> sources;
-    for (Document* doc : m_manager.Documents()) {
-        if (Diku::AreFile* area = doc->AreaFile()) {
-            for (Diku::DikuFileBase* f : {static_cast<Diku::DikuFileBase*>(&area->rooms),
-                                          static_cast<Diku::DikuFileBase*>(&area->mobiles),
-                                          static_cast<Diku::DikuFileBase*>(&area->objects),
-                                          static_cast<Diku::DikuFileBase*>(&area->shops),
-                                          static_cast<Diku::DikuFileBase*>(&area->zones)})
-                sources.push_back({doc, f});
-        } else if (auto* records = qobject_cast<CDikuDocBase*>(doc)) {
-            sources.push_back({doc, &records->File()});
-        }
-    }
+    for (Document* doc : m_manager.Documents())
+        for (Diku::DikuFileBase* f : doc->Files())
+            sources.push_back({doc, f});
     return sources;
 }
 
