@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -33,6 +35,19 @@ inline void SilenceDiagnostics()
     std::fprintf(stderr, "FUZZ CHECK FAILED: %s\n%s\n", what, detail.c_str());
     std::abort();
 }
+
+#ifdef QUORVANE_FUZZ_DATA
+// The example area the simulator and the edit commands work on; a missing file fails at once
+// rather than fuzzing an empty world.
+inline std::string ExampleWorld()
+{
+    std::ifstream in(QUORVANE_FUZZ_DATA "/world.are", std::ios::binary);
+    std::string world{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (world.empty())
+        Fail("the example area is missing", QUORVANE_FUZZ_DATA "/world.are");
+    return world;
+}
+#endif
 
 // What the writers give for every record (a save of changed records, or convert).
 template <class T>

@@ -3,8 +3,6 @@
 // walk into, and a line "%close" closes that second area while the console may stand in it,
 // as closing another document does.
 
-#include <fstream>
-#include <iterator>
 
 #include "FuzzSupport.h"
 
@@ -30,10 +28,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Fuzz::SilenceDiagnostics();
     Diku::SetEditHook([](Diku::DikuItem&, void*) { return 0; });
-    std::ifstream in(QUORVANE_FUZZ_DATA "/world.are", std::ios::binary);
-    g_world.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (g_world.empty())
-        Fuzz::Fail("the example area is missing", QUORVANE_FUZZ_DATA "/world.are");
+    g_world = Fuzz::ExampleWorld();
     return 0;
 }
 

@@ -2,8 +2,6 @@
 // reverted newest first and the area must save exactly as before; applying them again must give
 // exactly what the sequence gave.
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -101,10 +99,7 @@ std::unique_ptr<Diku::EditCommand> MakeCommand(Diku::AreFile& area, Bytes& in)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Fuzz::SilenceDiagnostics();
-    std::ifstream in(QUORVANE_FUZZ_DATA "/world.are", std::ios::binary);
-    g_world.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (g_world.empty())
-        Fuzz::Fail("the example area is missing", QUORVANE_FUZZ_DATA "/world.are");
+    g_world = Fuzz::ExampleWorld();
     return 0;
 }
 

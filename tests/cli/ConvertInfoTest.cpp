@@ -27,14 +27,6 @@ namespace {
 
 const std::string Example = std::string(QUORVANE_EXAMPLES) + "/midgaard-lane";
 
-std::string ReadAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 void WriteAll(const fs::path& p, const std::string& text)
 {
     std::ofstream out(p, std::ios::binary);
@@ -127,7 +119,7 @@ TEST_F(CliFiles, StandAloneOutputWritesItsKindAndCountsTheRest)
     EXPECT_EQ(r.err, "quorvane-cli convert: 1 mobile, 2 objects, 1 shop, 1 zone not written: " + P("out.wld") +
                          " holds rooms only; map positions of 6 rooms not written: " + P("out.wld") +
                          " has no place for them\n");
-    const std::string text = ReadAll(P("out.wld"));
+    const std::string text = CliTest::ReadAll(P("out.wld"));
     EXPECT_EQ(CountHeads(text), 6);
     EXPECT_THAT(text, Not(HasSubstr("#ROOMS")));
     EXPECT_TRUE(text.ends_with("S\n$~\n"));
@@ -137,7 +129,7 @@ TEST_F(CliFiles, StandAloneOutputWritesItsKindAndCountsTheRest)
     r = Cli({"convert", P("rooms.wld"), "-o", P("copy.wld")});
     ASSERT_EQ(r.rc, Quorvane::ExitOk);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(ReadAll(P("copy.wld")), TwoRooms);
+    EXPECT_EQ(CliTest::ReadAll(P("copy.wld")), TwoRooms);
 }
 
 TEST_F(CliFiles, InputsMergeIntoOneAreaInNumberOrder)
@@ -161,7 +153,7 @@ TEST_F(CliFiles, InputsMergeIntoOneAreaInNumberOrder)
     // Any extension that names no record kind is an area file.
     const CliRun again = Cli({"convert", P("town.are"), "-o", P("town.area-copy")});
     ASSERT_EQ(again.rc, Quorvane::ExitOk);
-    EXPECT_EQ(ReadAll(P("town.area-copy")), ReadAll(P("town.are")));
+    EXPECT_EQ(CliTest::ReadAll(P("town.area-copy")), CliTest::ReadAll(P("town.are")));
     const CliRun info = Cli({"info", P("town.area-copy")});
     EXPECT_EQ(info.out, P("town.area-copy") + ": 3 rooms, 1 zone\nno reading problems\n");
 }
@@ -172,7 +164,7 @@ TEST_F(CliFiles, ReadingMessagesPassThroughNamingTheirFile)
     CliRun r = Cli({"convert", P("stray.wld"), "-o", P("out.wld")});
     ASSERT_EQ(r.rc, Quorvane::ExitOk);
     EXPECT_EQ(r.err, P("stray.wld") + ": Error: xyz\n");
-    EXPECT_EQ(ReadAll(P("out.wld")), OneRoom);
+    EXPECT_EQ(CliTest::ReadAll(P("out.wld")), OneRoom);
 
     // info: counts first, then the problems with their file.
     WriteAll(P("good.zon"), OneZone);
@@ -194,7 +186,7 @@ TEST_F(CliFiles, CrLfInputIsWrittenWithLineFeeds)
     WriteAll(P("dos.wld"), crlf);
     const CliRun r = Cli({"convert", P("dos.wld"), "-o", P("unix.wld")});
     ASSERT_EQ(r.rc, Quorvane::ExitOk);
-    EXPECT_EQ(ReadAll(P("unix.wld")), TwoRooms);
+    EXPECT_EQ(CliTest::ReadAll(P("unix.wld")), TwoRooms);
 }
 
 TEST_F(CliFiles, FailedWriteExitsOneAndKeepsTheOldFile)
@@ -220,7 +212,7 @@ TEST_F(CliFiles, FailedWriteExitsOneAndKeepsTheOldFile)
     fs::create_directories(Diku::TemporarySavePath(P("kept.are")));
     r = Cli({"convert", P("rooms.wld"), "-o", P("kept.are")});
     EXPECT_EQ(r.rc, Quorvane::ExitFileError);
-    EXPECT_EQ(ReadAll(P("kept.are")), old);
+    EXPECT_EQ(CliTest::ReadAll(P("kept.are")), old);
 
 #if !defined(_WIN32)
     // The disk fills up while the new text is written. A file-size limit of zero makes every write
@@ -239,7 +231,7 @@ TEST_F(CliFiles, FailedWriteExitsOneAndKeepsTheOldFile)
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), Quorvane::ExitFileError);
     EXPECT_EQ(err, "quorvane-cli convert: cannot write '" + P("full.wld") + "'\n");
-    EXPECT_EQ(ReadAll(P("full.wld")), old);
+    EXPECT_EQ(CliTest::ReadAll(P("full.wld")), old);
 #endif
 }
 
@@ -252,7 +244,7 @@ TEST_F(CliFiles, ExampleAreaReadsCleanlyAndRoundTrips)
     const CliRun r = Cli({"convert", Example + ".are", "-o", P("again.are")});
     ASSERT_EQ(r.rc, Quorvane::ExitOk);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(ReadAll(P("again.are")), ReadAll(Example + ".are"));
+    EXPECT_EQ(CliTest::ReadAll(P("again.are")), CliTest::ReadAll(Example + ".are"));
 
     // The stand-alone files are what convert makes of the area, and they read cleanly too.
     std::vector<std::string> parts;
@@ -260,7 +252,7 @@ TEST_F(CliFiles, ExampleAreaReadsCleanlyAndRoundTrips)
         SCOPED_TRACE(ext);
         const std::string out = P(std::string("part") + ext);
         ASSERT_EQ(Cli({"convert", Example + ".are", "-o", out}).rc, Quorvane::ExitOk);
-        EXPECT_EQ(ReadAll(out), ReadAll(Example + ext));
+        EXPECT_EQ(CliTest::ReadAll(out), CliTest::ReadAll(Example + ext));
         const CliRun part = Cli({"info", Example + ext});
         EXPECT_THAT(part.out, HasSubstr("no reading problems"));
         parts.push_back(Example + ext);

@@ -22,14 +22,6 @@ namespace {
 
 const std::string Hollow = std::string(QUORVANE_FIXTURES) + "/merc/hollow.are";
 
-std::string ReadAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 using CliRun = CliTest::Run;
 
 // The import-merc command with these arguments.
@@ -79,7 +71,7 @@ TEST_F(ImportMercCommand, WritesOneKindToAStandAloneFile)
     const CliRun run = ImportMerc({Hollow, "-o", File("hollow.wld")});
     ASSERT_EQ(run.rc, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("wrote 3 rooms to " + File("hollow.wld")));
-    const std::string text = ReadAll(File("hollow.wld"));
+    const std::string text = CliTest::ReadAll(File("hollow.wld"));
     EXPECT_THAT(text, HasSubstr("#7120\nWillow Hollow~\n"));
     EXPECT_EQ(text.substr(text.size() - 3), "$~\n");
 }

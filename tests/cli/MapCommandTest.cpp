@@ -39,12 +39,6 @@ fs::path TempDir()
     return dir;
 }
 
-std::string Slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 } // namespace
 
 TEST(MapCommand, JsonGivesStoredAndAutomaticPlacesAndEveryExit)
@@ -89,13 +83,13 @@ TEST(MapCommand, WritesSvgAndPngPictures)
 #endif
     ASSERT_EQ(svg.rc, 0) << svg.err;
     EXPECT_THAT(svg.out, HasSubstr("wrote the map of 4 rooms to"));
-    const std::string text = Slurp(dir / "map.svg");
+    const std::string text = CliTest::ReadAll(dir / "map.svg");
     EXPECT_THAT(text, HasSubstr("<svg"));
     EXPECT_THAT(text, HasSubstr("#101"));
     EXPECT_THAT(text, HasSubstr("#9999"));  // the stub into another area carries its number
 
     ASSERT_EQ(Map({Crossroads, "-o", (dir / "map.png").string()}).rc, 0);
-    EXPECT_EQ(Slurp(dir / "map.png").substr(1, 3), "PNG");
+    EXPECT_EQ(CliTest::ReadAll(dir / "map.png").substr(1, 3), "PNG");
     fs::remove_all(dir);
 }
 

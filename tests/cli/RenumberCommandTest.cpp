@@ -182,14 +182,6 @@ TEST_F(RenumberCommand, FileAndUsageErrors)
 
 namespace {
 
-std::string Bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 void Put(const std::string& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary);
@@ -214,13 +206,13 @@ TEST_F(RenumberCommand, KeepsTheRecordsItDoesNotChangeAsTheyWereRead)
     const std::string same = File("same.wld");
     CliRun run = Renumber({in, "--base", "10", "-o", same});
     ASSERT_EQ(run.rc, 0) << run.err;
-    EXPECT_EQ(Bytes(same), original);
+    EXPECT_EQ(CliTest::ReadAll(same), original);
 
     // From 11: both rooms and their exits change; the comments and the end mark stay.
     const std::string moved = File("moved.wld");
     run = Renumber({in, "--base", "11", "-o", moved});
     ASSERT_EQ(run.rc, 0) << run.err;
-    const std::string text = Bytes(moved);
+    const std::string text = CliTest::ReadAll(moved);
     EXPECT_EQ(text.substr(0, 12), ";; the town\n");
     EXPECT_THAT(text, HasSubstr("0 -1 12\nS\n\n;; the square lies east\n#12\n"));
     EXPECT_THAT(text, HasSubstr("0 -1 11\nS\n#99999\n$~\n"));

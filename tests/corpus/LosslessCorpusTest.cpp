@@ -10,19 +10,12 @@
 #include <string>
 
 #include "Diku/Diagnostics.h"
+#include "../cli/CliTestSupport.h"
 #include "cli/WorldInputs.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class LosslessCorpus : public ::testing::TestWithParam<std::string> {
 protected:
@@ -34,7 +27,7 @@ protected:
         source = fs::path(root) / "native" / GetParam();
         if (!fs::exists(source))
             GTEST_SKIP() << source << " is not in this corpus";
-        original = ReadAll(source);
+        original = CliTest::ReadAll(source);
         Diku::DiagnosticCapture capture;
         file = Quorvane::FileOfKind(area, Quorvane::KindOfPath(source.string()));
         ASSERT_NE(file, nullptr);

@@ -12,20 +12,13 @@
 #include <sstream>
 #include <string>
 
+#include "../cli/CliTestSupport.h"
 #include "cli/Cli.h"
 #include "cli/WorldInputs.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Record heads as the game sees them: a line that starts with "#" and a digit.
 int CountHeads(const std::string& text)
@@ -89,7 +82,7 @@ TEST_P(NativeCorpus, ReadsEveryRecordAndConvertsToItself)
     const Quorvane::InputReport& report = world.inputs.at(0);
     const auto kind = static_cast<std::size_t>(report.kind);
     ASSERT_LT(kind, std::size_t(Quorvane::RecordKindCount));
-    const std::string text = ReadAll(source);
+    const std::string text = CliTest::ReadAll(source);
     EXPECT_EQ(report.read[kind], CountHeads(text) - CountEndMarks(text));
     // The problems are part of what this test documents.
     std::cout << GetParam() << ": " << Quorvane::DescribeCounts(report.read) << "\n"
@@ -98,7 +91,7 @@ TEST_P(NativeCorpus, ReadsEveryRecordAndConvertsToItself)
     std::string err;
     ASSERT_EQ(Convert(source.string(), first, err), Quorvane::ExitOk) << err;
     ASSERT_EQ(Convert(first, second, err), Quorvane::ExitOk) << err;
-    const std::string a = ReadAll(first), b = ReadAll(second);
+    const std::string a = CliTest::ReadAll(first), b = CliTest::ReadAll(second);
     EXPECT_EQ(CountHeads(a), report.read[kind]);
     EXPECT_TRUE(a == b) << "second conversion differs from the first (" << a.size() << " and " << b.size()
                         << " bytes)";
