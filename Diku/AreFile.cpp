@@ -90,14 +90,12 @@ void AreFile::LoadBytes(std::string bytes, const std::string& path)
         scope.emplace(path, in);
     crlf = in.CrLf();
     int comments = 0;
-    for (const DikuFileBase* f : {FileOf(SectionKind::Mobiles), FileOf(SectionKind::Objects), FileOf(SectionKind::Rooms),
-                                  FileOf(SectionKind::Shops), FileOf(SectionKind::Zones)})
+    for (const DikuFileBase* f : Files())
         comments -= f->commentLines;
     const std::size_t sectionsBefore = sections.size();
     ReadArea(in);
     ending += in.SourceToEnd(in.Size());
-    for (DikuFileBase* f : {FileOf(SectionKind::Mobiles), FileOf(SectionKind::Objects), FileOf(SectionKind::Rooms),
-                            FileOf(SectionKind::Shops), FileOf(SectionKind::Zones)}) {
+    for (DikuFileBase* f : Files()) {
         f->crlf = crlf;
         comments += f->commentLines;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // An area: the five record files of one part of the world and the combined ".are" format.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,9 @@ public:
     DikuFile<Shop> shops;
     DikuFile<Thing> objects;
     DikuFile<Zone> zones;
+
+    // The five record files, in the order they are declared.
+    std::array<DikuFileBase*, 5> Files() { return {&mobiles, &objects, &rooms, &shops, &zones}; }
 
 private:
     enum class SectionKind { Mobiles, Objects, Rooms, Layout, Shops, Zones };

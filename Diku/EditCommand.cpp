@@ -331,11 +331,6 @@ void Gather(const std::vector<DikuItem*>& records, std::vector<int>& numbers)
     }
 }
 
-std::array<DikuFileBase*, 5> FilesOf(AreFile& area)
-{
-    return {&area.mobiles, &area.objects, &area.rooms, &area.shops, &area.zones};
-}
-
 } // namespace
 
 RenumberCommand::RenumberCommand(AreFile& area, int baseId, const RenumberSwitches& switches)
@@ -350,7 +345,7 @@ void RenumberCommand::Apply()
         return;
     }
     records.clear();
-    for (DikuFileBase* f : FilesOf(area))
+    for (DikuFileBase* f : area.Files())
         for (int i = 0; i < f->Count(); ++i)
             records.push_back(f->At(i));
     Gather(records, oldNumbers);
@@ -391,7 +386,7 @@ void RenumberCommand::Revert()
 void RenumberCommand::PutNumbers(const std::vector<int>& numbers)
 {
     std::array<bool, 5> earlier{};
-    const auto files = FilesOf(area);
+    const auto files = area.Files();
     for (std::size_t f = 0; f < files.size(); ++f) {
         earlier[f] = files[f]->sortSuspended;
         files[f]->sortSuspended = true;
