@@ -14,7 +14,6 @@
 #include "Commands.h"
 #include "Diku/EditCommand.h"
 #include "Diku/RecordClipboard.h"
-#include "DocumentManager.h"
 #include "FilterBox.h"
 #include "ModelText.h"
 
@@ -43,8 +42,8 @@ CDikuViewBase::CDikuViewBase(CDikuDocBase* doc, QWidget* parent)
     header()->setStretchLastSection(true);
     header()->setDefaultAlignment(Qt::AlignLeft);
     // The modified mark follows the document's undo stack; the list only re-checks its commands.
-    connect(m_model, &RecordListModel::recordsChanged, this, [] { CommandState::Changed(); });
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [] { CommandState::Changed(); });
+    connect(m_model, &RecordListModel::recordsChanged, this, [this] { CommandsChanged(this); });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { CommandsChanged(this); });
 }
 
 CDikuViewBase::~CDikuViewBase() = default;
@@ -260,13 +259,9 @@ void CDikuViewBase::updateGeometries()
 
 void CDikuViewBase::focusInEvent(QFocusEvent* event)
 {
+    // The main window makes this the active view of its window when the focus arrives.
     QTreeView::focusInEvent(event);
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-        if (auto* frame = qobject_cast<DocumentWindow*>(w)) {
-            frame->SetActiveView(this);
-            break;
-        }
-    CommandState::Changed();
+    CommandsChanged(this);
 }
 
 } // namespace Quorvane

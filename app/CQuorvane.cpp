@@ -19,6 +19,7 @@
 
 #include "CAboutDlg.h"
 #include "CMainFrame.h"
+#include "Commands.h"
 #include "Diku/Diagnostics.h"
 #include "DocumentTypes.h"
 #include "editors/Editors.h"
@@ -119,9 +120,15 @@ bool CQuorvane::InitInstance(const QStringList& files, bool askNewType)
     g_superUser = ReadSuperUser();
     RegisterDocumentTypes(*m_manager);
     m_pAreaTemplate = m_manager->TypeById(137);
-    InstallEditors();
+    InstallEditors(g_superUser);
 
-    m_mainFrame = std::make_unique<CMainFrame>(this);
+    m_mainFrame = std::make_unique<CMainFrame>(*m_manager);
+    // The commands that are the application's own; the main window knows only their actions.
+    m_mainFrame->SetCommand(ID_FILE_NEW, [this] { OnFileNew(); });
+    m_mainFrame->SetCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    m_mainFrame->SetCommand(ID_FILE_IMPORT, [this] { OnImport(); }, [] { return g_superUser; });
+    m_mainFrame->SetCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    m_mainFrame->SetCommand(ID_HELP_CONTENTS, [this] { OnHelpContents(); });
     m_manager->SetMdiArea(m_mainFrame->MdiArea());
     m_mainFrame->show();
 
