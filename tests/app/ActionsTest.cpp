@@ -3,6 +3,7 @@
 // Print and Print Preview put the map or the records on pages.
 
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QMenu>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
