@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QSettings>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>

@@ -26,6 +26,7 @@
 
 #include "Diku/AreFile.h"
 #include "Diku/MercImporter.h"
+#include "Diku/RecordKinds.h"
 
 bool g_superUser = false;
 
@@ -247,13 +248,12 @@ Document* CQuorvane::ImportMercFile(const QString& path)
 
     // What was read, what was left out, and where the problems are.
     QString summary;
-    if (Diku::AreFile* area = doc->AreaFile())
-        summary = tr("Imported from %1: %2, %3, %4, %5, %6.")
-                      .arg(info.fileName(), Counted(area->rooms.Count(), "room", "rooms"),
-                           Counted(area->mobiles.Count(), "mobile", "mobiles"),
-                           Counted(area->objects.Count(), "object", "objects"),
-                           Counted(area->shops.Count(), "shop", "shops"),
-                           Counted(area->zones.Count(), "zone", "zones"));
+    if (Diku::AreFile* area = doc->AreaFile()) {
+        QStringList counts;
+        for (const Diku::KindInfo& k : Diku::RecordKinds())
+            counts << Counted(Diku::FileOfKind(*area, k.kind).Count(), k.singular, k.plural);
+        summary = tr("Imported from %1: %2.").arg(info.fileName(), counts.join(QStringLiteral(", ")));
+    }
     static const QSet<QString> converted{QStringLiteral("#AREA"),  QStringLiteral("#MOBILES"),
                                          QStringLiteral("#OBJECTS"), QStringLiteral("#ROOMS"),
                                          QStringLiteral("#RESETS"), QStringLiteral("#SHOPS"),

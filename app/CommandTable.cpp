@@ -79,7 +79,8 @@ const std::map<int, CommandInfo>& Table()
             "Select the record with a given number in the active window");
         add(ID_VIEW_CHECK_REFERENCES, "Check &References\tF7", {K(Qt::Key_F7)},
             "Check the numbers that records of the open files use to name each other");
-        add(ID_HELP_CONTENTS, "&Contents\tF1", {K(Qt::Key_F1)}, "Open the user guide", "help-contents");
+        add(ID_HELP_CONTENTS, "&Contents\tF1", {K(Qt::Key_F1)}, "Open the user guide", "help-contents", "",
+            QStyle::SP_DialogHelpButton);
         add(ID_WINDOW_TABBED, "Ta&bbed Documents", {}, "Show the documents as tabs instead of windows");
         return t;
     }();

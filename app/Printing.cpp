@@ -17,9 +17,10 @@ namespace Quorvane {
 
 namespace {
 
-// The map is drawn the way the window draws it, in pixels, at a density where its 10-pixel labels
-// stay readable on paper, then placed on the page.
-constexpr int MapDotsPerInch = 150;
+// The map is drawn the way the window draws it, in the screen's pixels, so that its labels print at
+// the size they show; at twice the pixels per inch, so that lines and letters stay sharp on paper.
+constexpr int MapDotsPerInch = 96;
+constexpr int MapSharpness = 2;
 
 void PaintFooter(QPainter& p, const QRect& page, const QString& title, int pageNumber)
 {
@@ -55,7 +56,8 @@ int PrintMap(QPagedPaintDevice& device, const Diku::RoomLayout& layout, int leve
     const int titleHeight = p.fontMetrics().height() * 3 / 2;
     p.drawText(QRect(page.left(), page.top(), page.width(), titleHeight), Qt::AlignLeft | Qt::AlignTop, title);
 
-    // The picture in pixels of MapDotsPerInch, the legend to the right of the map as in an export.
+    // The picture in pixels of MapDotsPerInch, the legend to the right of the map as in an export;
+    // at the window's 100% at most, smaller when the map would not fit the page.
     const double toPicture = double(MapDotsPerInch) / device.logicalDpiX();
     const QSize room(static_cast<int>(page.width() * toPicture),
                      static_cast<int>((page.height() - titleHeight) * toPicture));
@@ -63,15 +65,16 @@ int PrintMap(QPagedPaintDevice& device, const Diku::RoomLayout& layout, int leve
     const Diku::MapRect area = layout.Bounds(level).Grown(Diku::MapMargin);
     const int width = std::max(1, area.right - area.left), height = std::max(1, area.bottom - area.top);
     const int mapRoom = std::max(1, room.width() - legend.width() - 8);
-    const double scale = std::min(double(mapRoom) / width, double(room.height()) / height);
+    const double scale = std::min({1.0, double(mapRoom) / width, double(room.height()) / height});
     const QSize mapSize(std::max(1, static_cast<int>(std::ceil(width * scale))),
                         std::max(1, static_cast<int>(std::ceil(height * scale))));
-    QImage picture(QSize(mapSize.width() + 8 + legend.width(), std::max(mapSize.height(), legend.height())),
-                   QImage::Format_RGB32);
+    const QSize pictureSize(mapSize.width() + 8 + legend.width(), std::max(mapSize.height(), legend.height()));
+    QImage picture(pictureSize * MapSharpness, QImage::Format_RGB32);
     if (picture.isNull()) {
         p.end();
         return 0;
     }
+    picture.setDevicePixelRatio(MapSharpness);
     picture.fill(Qt::white);
     {
         QPainter ip(&picture);
@@ -86,8 +89,8 @@ int PrintMap(QPagedPaintDevice& device, const Diku::RoomLayout& layout, int leve
         ip.translate(mapSize.width() + 8, 0);
         MapPainter::PaintLegend(ip);
     }
-    const QRectF target(page.left(), page.top() + titleHeight, picture.width() / toPicture,
-                        picture.height() / toPicture);
+    const QRectF target(page.left(), page.top() + titleHeight, pictureSize.width() / toPicture,
+                        pictureSize.height() / toPicture);
     p.drawImage(target, picture);
     p.end();
     return 1;
