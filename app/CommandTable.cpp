@@ -131,6 +131,9 @@ QMenu* BuildCommandMenu(DocumentView* target, QWidget* owner, const QList<int>& 
             continue;
         }
         if (QAction* shared = FindCommandAction(owner, id)) {
+            // The click that opened the menu may have just made the view the active one; the main
+            // window re-reads its rules after this event, and would agree.
+            shared->setEnabled(target && target->CommandEnabled(id));
             menu->addAction(shared);
             continue;
         }
