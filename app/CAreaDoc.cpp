@@ -2,8 +2,6 @@
 
 #include <QFileInfo>
 
-#include "CAreaSplitter.h"
-#include "Commands.h"
 #include "Diku/Diagnostics.h"
 
 namespace Quorvane {
@@ -46,16 +44,6 @@ bool CAreaDoc::OnSaveDocument(const QString& path)
     }
     SetModifiedFlag(false);
     return true;
-}
-
-std::unique_ptr<DocumentType> CAreaDoc::MakeType()
-{
-    return std::make_unique<DocumentType>(
-        137, QStringLiteral("\nArea\nArea\nQuorvane Area Files (*.are)\n.are\nQuorvaneAreaFile\nQuorvane Area File"),
-        [] { return std::make_unique<CAreaDoc>(); },
-        [](Document* doc) -> QWidget* { return new CAreaSplitter(doc); },
-        QList<int>{ID_EDIT_UNDO, ID_SEPARATOR, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_CLEAR, ID_SEPARATOR,
-                   ID_EDIT_EDIT, ID_EDIT_DUPLICATE, ID_EDIT_ADD, ID_SEPARATOR, ID_EDIT_RENUMBER});
 }
 
 } // namespace Quorvane

@@ -22,9 +22,6 @@ public:
 
     Diku::AreFile& Area() { return *m_area; }
 
-    // The type the application registers first: ".are", framed by CAreaSplitter.
-    static std::unique_ptr<DocumentType> MakeType();
-
 private:
     std::unique_ptr<Diku::AreFile> m_area;
 };

@@ -168,7 +168,7 @@ CAreaView::CAreaView(Document* doc, QWidget* parent)
     setExpandsOnDoubleClick(true);
     setModel(m_model);
     m_filter = new FilterBox(this, FilterBox::Children);
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [] { CommandState::Changed(); });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { CommandsChanged(this); });
     if (doc)
         m_area = doc->AreaFile();
 }
@@ -207,7 +207,7 @@ void CAreaView::OnNotify(Diku::MProvider* source, int code, int hint)
     case 1: m_model->Removing(branch, hint); break;
     default: m_model->ChangedAt(branch, hint); break;
     }
-    CommandState::Changed();
+    CommandsChanged(this);
 }
 
 QModelIndex CAreaView::SelectedIndex() const

@@ -14,7 +14,6 @@
 #include "Commands.h"
 #include "Diku/EditCommand.h"
 #include "Diku/RecordClipboard.h"
-#include "DocumentManager.h"
 #include "FilterBox.h"
 #include "ModelText.h"
 
@@ -43,8 +42,8 @@ CDikuViewBase::CDikuViewBase(CDikuDocBase* doc, QWidget* parent)
     header()->setStretchLastSection(true);
     header()->setDefaultAlignment(Qt::AlignLeft);
     // The modified mark follows the document's undo stack; the list only re-checks its commands.
-    connect(m_model, &RecordListModel::recordsChanged, this, [] { CommandState::Changed(); });
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [] { CommandState::Changed(); });
+    connect(m_model, &RecordListModel::recordsChanged, this, [this] { CommandsChanged(this); });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { CommandsChanged(this); });
 }
 
 CDikuViewBase::~CDikuViewBase() = default;
@@ -146,58 +145,63 @@ void CDikuViewBase::AddRecord()
         Perform(Diku::AddRecordCommand::NewRecord(*File()));
 }
 
+namespace {
+
+// What the list does for each command it carries, and when it can.
+struct ListCommand {
+    int id;
+    bool (*enabled)(const CDikuViewBase&);
+    void (*run)(CDikuViewBase&);
+};
+
+const ListCommand* FindListCommand(int id)
+{
+    static const ListCommand commands[] = {
+        {ID_EDIT_EDIT, [](const CDikuViewBase& v) { return v.HasSelection(); },
+         [](CDikuViewBase& v) { v.EditSelected(); }},
+        {ID_EDIT_DUPLICATE, [](const CDikuViewBase& v) { return v.HasSelection(); },
+         [](CDikuViewBase& v) { v.DuplicateSelected(); }},
+        {ID_EDIT_CLEAR, [](const CDikuViewBase& v) { return v.HasSelection(); },
+         [](CDikuViewBase& v) { v.DeleteSelected(); }},
+        {ID_EDIT_COPY, [](const CDikuViewBase& v) { return v.HasSelection(); },
+         [](CDikuViewBase& v) { v.CopySelected(); }},
+        {ID_EDIT_CUT, [](const CDikuViewBase& v) { return v.HasSelection(); },
+         [](CDikuViewBase& v) {
+             v.CopySelected();
+             v.DeleteSelected("Cut");
+         }},
+        {ID_EDIT_ADD, [](const CDikuViewBase& v) { return v.Model()->File() != nullptr; },
+         [](CDikuViewBase& v) { v.AddRecord(); }},
+        {ID_EDIT_PASTE, [](const CDikuViewBase& v) { return v.CanPaste(); },
+         [](CDikuViewBase& v) { v.PasteRecord(); }},
+        {ID_EDIT_UNDO,
+         [](const CDikuViewBase& v) { return v.GetDocument() && v.GetDocument()->UndoStack()->canUndo(); },
+         [](CDikuViewBase& v) {
+             if (v.GetDocument())
+                 v.GetDocument()->UndoStack()->undo();
+         }},
+    };
+    for (const ListCommand& c : commands)
+        if (c.id == id)
+            return &c;
+    return nullptr;
+}
+
+} // namespace
+
 bool CDikuViewBase::CommandEnabled(int id) const
 {
-    switch (id) {
-    case ID_EDIT_EDIT:
-    case ID_EDIT_DUPLICATE:
-    case ID_EDIT_CLEAR:
-    case ID_EDIT_COPY:
-    case ID_EDIT_CUT:
-        return HasSelection();
-    case ID_EDIT_ADD:
-        return File() != nullptr;
-    case ID_EDIT_PASTE:
-        return CanPaste();
-    case ID_EDIT_UNDO:
-        return GetDocument() && GetDocument()->UndoStack()->canUndo();
-    default:
-        return false;
-    }
+    const ListCommand* c = FindListCommand(id);
+    return c && c->enabled(*this);
 }
 
 bool CDikuViewBase::RunCommand(int id)
 {
-    switch (id) {
-    case ID_EDIT_EDIT:
-        EditSelected();
-        return true;
-    case ID_EDIT_DUPLICATE:
-        DuplicateSelected();
-        return true;
-    case ID_EDIT_CLEAR:
-        DeleteSelected();
-        return true;
-    case ID_EDIT_COPY:
-        CopySelected();
-        return true;
-    case ID_EDIT_CUT:
-        CopySelected();
-        DeleteSelected("Cut");
-        return true;
-    case ID_EDIT_PASTE:
-        PasteRecord();
-        return true;
-    case ID_EDIT_ADD:
-        AddRecord();
-        return true;
-    case ID_EDIT_UNDO:
-        if (GetDocument())
-            GetDocument()->UndoStack()->undo();
-        return true;
-    default:
+    const ListCommand* c = FindListCommand(id);
+    if (!c)
         return false;
-    }
+    c->run(*this);
+    return true;
 }
 
 const QList<int>& CDikuViewBase::ContextMenuCommands()
@@ -260,13 +264,9 @@ void CDikuViewBase::updateGeometries()
 
 void CDikuViewBase::focusInEvent(QFocusEvent* event)
 {
+    // The main window makes this the active view of its window when the focus arrives.
     QTreeView::focusInEvent(event);
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-        if (auto* frame = qobject_cast<DocumentWindow*>(w)) {
-            frame->SetActiveView(this);
-            break;
-        }
-    CommandState::Changed();
+    CommandsChanged(this);
 }
 
 } // namespace Quorvane

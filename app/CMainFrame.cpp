@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QSettings>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -23,6 +22,12 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QPageSetupDialog>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QUndoGroup>
 #include <QUndoStack>
 #include <QUndoView>
 #include <QDockWidget>
@@ -32,15 +37,14 @@
 #include "CAreaView.h"
 #include "CDikuDoc.h"
 #include "CMapView.h"
-#include "CQuorvane.h"
-#include "CSimulator.h"
 #include "CommandTable.h"
-#include "Commands.h"
+#include "Diku/RecordKinds.h"
 #include "Diku/RefChecker.h"
 #include "Diku/TextReader.h"
 #include "Diku/AreFile.h"
 #include "DocumentManager.h"
 #include "FindPane.h"
+#include "Printing.h"
 #include "ProblemsPane.h"
 
 namespace Quorvane {
@@ -63,25 +67,6 @@ bool IsInside(QWidget* w, QWidget* ancestor)
         if (w == ancestor)
             return true;
     return false;
-}
-
-// Commands the active view carries; the others belong to the application and the frame.
-bool IsViewCommand(int id)
-{
-    switch (id) {
-    case ID_EDIT_CUT:
-    case ID_EDIT_COPY:
-    case ID_EDIT_PASTE:
-    case ID_EDIT_CLEAR:
-    case ID_EDIT_SELECT_ALL:
-    case ID_EDIT_EDIT:
-    case ID_EDIT_DUPLICATE:
-    case ID_EDIT_ADD:
-    case ID_EDIT_RENUMBER:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // The name a document's findings carry: its path, or its title while it has none.
@@ -129,6 +114,15 @@ Diku::CheckedFile CheckedFileOf(Document* doc, bool withRecords)
     return file;
 }
 
+// The heading of a record file's kind in print ("Rooms").
+QString HeadingOf(const Diku::DikuFileBase& file)
+{
+    for (const Diku::KindInfo& k : Diku::RecordKinds())
+        if (file.KindName() == k.singular)
+            return QString::fromLatin1(k.branch);
+    return QString::fromStdString(file.KindName());
+}
+
 // The record file of a document that holds records of this kind ("room"), or none.
 Diku::DikuFileBase* FileOfKind(Document* doc, const std::string& kind)
 {
@@ -140,7 +134,8 @@ Diku::DikuFileBase* FileOfKind(Document* doc, const std::string& kind)
 
 } // namespace
 
-CMainFrame::CMainFrame(CQuorvane* app) : m_app(app), m_mdi(new QMdiArea(this)), m_problems(new ProblemsPane(this))
+CMainFrame::CMainFrame(DocumentManager& manager)
+    : m_manager(manager), m_mdi(new QMdiArea(this)), m_problems(new ProblemsPane(this))
 {
     setObjectName(QStringLiteral("CMainFrame"));
     setWindowTitle(QStringLiteral("Quorvane"));
@@ -150,7 +145,7 @@ CMainFrame::CMainFrame(CQuorvane* app) : m_app(app), m_mdi(new QMdiArea(this)), 
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     addDockWidget(Qt::BottomDockWidgetArea, m_problems);
     m_problems->hide();
-    m_find = new FindPane(app->Manager(), this);
+    m_find = new FindPane(m_manager, this);
     addDockWidget(Qt::BottomDockWidgetArea, m_find);
     tabifyDockWidget(m_problems, m_find);
     m_find->hide();
@@ -162,19 +157,22 @@ CMainFrame::CMainFrame(CQuorvane* app) : m_app(app), m_mdi(new QMdiArea(this)), 
         return ok ? std::optional<int>(n) : std::nullopt;
     };
 
+    m_undoGroup = new QUndoGroup(this);
     CreateActions();
+    BindCommands();
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
 
-    DocumentManager& mgr = m_app->Manager();
+    DocumentManager& mgr = m_manager;
     mgr.Hooks().showProblems = [this](const QString& f, const QString& p) { ShowProblems(f, p); };
     mgr.Hooks().showReadingProblems = [this](Document* d) { ShowReadingProblems(d); };
     connect(m_problems, &ProblemsPane::findingActivated, this, [this](const Diku::Finding& f) { ShowFinding(f); });
     connect(&mgr, &DocumentManager::recentFilesChanged, this, &CMainFrame::RebuildRecentFiles);
     connect(&mgr, &DocumentManager::documentOpened, this, [this](Document* doc) {
         connect(doc, &Document::titleChanged, this, &CMainFrame::UpdateTitle);
-        connect(doc->UndoStack(), &QUndoStack::indexChanged, this, &CMainFrame::ScheduleUpdate);
+        connect(doc, &Document::commandsChanged, this, &CMainFrame::ScheduleUpdate);
+        m_undoGroup->addStack(doc->UndoStack());
         QMetaObject::invokeMethod(this, &CMainFrame::RebuildEditMenu, Qt::QueuedConnection);
         ScheduleUpdate();
     });
@@ -183,17 +181,15 @@ CMainFrame::CMainFrame(CQuorvane* app) : m_app(app), m_mdi(new QMdiArea(this)), 
         QMetaObject::invokeMethod(this, &CMainFrame::UpdateTitle, Qt::QueuedConnection);
         ScheduleUpdate();
     });
-    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] {
-        RebuildEditMenu();
-        UpdateTitle();
-        if (DocumentWindow* f = m_app->Manager().ActiveFrame())
-            if (DocumentView* v = f->ActiveView())
-                v->OnActivateView();
-        ScheduleUpdate();
-    });
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &CMainFrame::OnActiveWindowChanged);
     connect(qApp, &QApplication::focusChanged, this, &CMainFrame::OnFocusChanged);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::ScheduleUpdate);
-    connect(CommandState::Instance(), &CommandState::changed, this, &CMainFrame::ScheduleUpdate);
+    // Undo and Redo name the step they take, and are enabled, from the active stack's signals.
+    for (auto signal : {&QUndoGroup::canUndoChanged, &QUndoGroup::canRedoChanged})
+        connect(m_undoGroup, signal, this, &CMainFrame::UpdateUndoTexts);
+    for (auto signal : {&QUndoGroup::undoTextChanged, &QUndoGroup::redoTextChanged})
+        connect(m_undoGroup, signal, this, &CMainFrame::UpdateUndoTexts);
+    connect(m_undoGroup, &QUndoGroup::activeStackChanged, this, &CMainFrame::UpdateUndoTexts);
 
     RebuildRecentFiles();
     RebuildEditMenu();
@@ -208,61 +204,111 @@ CMainFrame::~CMainFrame()
 
 QAction* CMainFrame::Action(int id) const
 {
-    auto it = m_actions.find(id);
-    return it == m_actions.end() ? nullptr : it->second;
+    auto it = m_commands.find(id);
+    return it == m_commands.end() ? nullptr : it->second.action;
 }
 
 void CMainFrame::CreateActions()
 {
-    const int ids[] = {ID_FILE_NEW,   ID_FILE_OPEN,          ID_FILE_IMPORT,      ID_FILE_CLOSE,    ID_FILE_SAVE,
-                       ID_FILE_SAVE_AS, ID_FILE_PRINT,       ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP,
-                       ID_APP_EXIT,   ID_APP_ABOUT,          ID_EDIT_UNDO,        ID_EDIT_REDO,     ID_EDIT_CUT,
-                       ID_EDIT_COPY,
-                       ID_EDIT_PASTE, ID_EDIT_CLEAR,         ID_EDIT_EDIT,        ID_EDIT_DUPLICATE, ID_EDIT_ADD,
-                       ID_EDIT_RENUMBER, ID_WINDOW_NEW,      ID_WINDOW_CASCADE,   ID_WINDOW_TILE,   ID_WINDOW_ARRANGE,
-                       ID_NEXT_PANE,  ID_PREV_PANE,
-                       ID_EDIT_FIND,  ID_EDIT_REPLACE,       ID_EDIT_GOTO,        ID_HELP_CONTENTS, ID_WINDOW_TABBED};
-    for (int id : ids) {
+    for (int id : AllCommands()) {
         const CommandInfo* info = FindCommandInfo(id);
         auto* a = new QAction(info->menuText, this);
         a->setData(id);
         a->setShortcuts(info->keys);
         a->setStatusTip(info->prompt);
+        a->setIcon(CommandIcon(*info, this));
         // The keys work wherever the focus is in the main window, as one accelerator table.
         a->setShortcutContext(Qt::WindowShortcut);
         connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
         addAction(a);
-        m_actions[id] = a;
+        m_commands[id].action = a;
     }
-    QStyle* s = style();
-    Action(ID_FILE_NEW)->setIcon(s->standardIcon(QStyle::SP_FileIcon));
-    Action(ID_FILE_OPEN)->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
-    Action(ID_FILE_SAVE)->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
-    Action(ID_FILE_CLOSE)->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
-    Action(ID_EDIT_CUT)->setIcon(QIcon::fromTheme(QStringLiteral("edit-cut"), QIcon(QStringLiteral(":/cut.png"))));
-    Action(ID_EDIT_COPY)->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy"), QIcon(QStringLiteral(":/copy.png"))));
-    Action(ID_EDIT_PASTE)->setIcon(
-        QIcon::fromTheme(QStringLiteral("edit-paste"), QIcon(QStringLiteral(":/paste.png"))));
-    Action(ID_FILE_PRINT)->setIcon(
-        QIcon::fromTheme(QStringLiteral("document-print"), QIcon(QStringLiteral(":/print.png"))));
-    Action(ID_APP_ABOUT)->setIcon(s->standardIcon(QStyle::SP_MessageBoxInformation));
-    Action(ID_EDIT_FIND)->setIcon(QIcon::fromTheme(QStringLiteral("edit-find")));
-    Action(ID_HELP_CONTENTS)->setIcon(QIcon::fromTheme(QStringLiteral("help-contents")));
     Action(ID_WINDOW_TABBED)->setCheckable(true);
+}
+
+void CMainFrame::SetCommand(int id, std::function<void()> run, std::function<bool()> enabled)
+{
+    Command& c = m_commands[id];
+    c.run = std::move(run);
+    c.enabled = std::move(enabled);
+    if (c.action)
+        c.action->setEnabled(IsCommandEnabled(id));
+}
+
+void CMainFrame::BindCommands()
+{
+    DocumentManager& mgr = m_manager;
+    auto haveDocument = [&mgr] { return mgr.ActiveDocument() != nullptr; };
+    // The Edit commands belong to the active view.
+    auto viewCan = [this](int id) {
+        return [this, id] {
+            DocumentView* v = ActiveView();
+            return v && v->CommandEnabled(id);
+        };
+    };
+    auto viewRun = [this](int id) {
+        return [this, id] {
+            if (DocumentView* v = ActiveView())
+                v->RunCommand(id);
+        };
+    };
+
+    SetCommand(ID_APP_EXIT, [this] { close(); });
+    SetCommand(ID_FILE_CLOSE, [&mgr] { mgr.CloseDocument(mgr.ActiveDocument()); }, haveDocument);
+    SetCommand(ID_FILE_SAVE, [&mgr] { mgr.SaveDocument(mgr.ActiveDocument()); }, haveDocument);
+    SetCommand(ID_FILE_SAVE_AS, [&mgr] { mgr.SaveDocumentAs(mgr.ActiveDocument()); }, haveDocument);
+    SetCommand(ID_FILE_EXPORT_MAP, [this] { MapOf(m_manager.ActiveDocument())->ExportMapDialog(); },
+               [this] { return MapOf(m_manager.ActiveDocument()) != nullptr; });
+    SetCommand(ID_FILE_PRINT, [this] { Print(); }, haveDocument);
+    SetCommand(ID_FILE_PRINT_PREVIEW, [this] { PrintPreview(); }, haveDocument);
+    SetCommand(ID_FILE_PRINT_SETUP, [this] { PrintSetup(); });
+
+    // While a text box of a view has the focus, Undo takes back typing there, as in any text box.
+    SetCommand(
+        ID_EDIT_UNDO,
+        [this] {
+            if (TextBoxHasFocus())
+                ActiveView()->RunCommand(ID_EDIT_UNDO);
+            else
+                m_undoGroup->undo();
+        },
+        [this] {
+            if (TextBoxHasFocus())
+                return ActiveView() && ActiveView()->CommandEnabled(ID_EDIT_UNDO);
+            return ActiveStack() && ActiveStack()->canUndo();
+        });
+    SetCommand(ID_EDIT_REDO, [this] { m_undoGroup->redo(); },
+               [this] { return !TextBoxHasFocus() && ActiveStack() && ActiveStack()->canRedo(); });
+    for (int id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_CLEAR, ID_EDIT_SELECT_ALL, ID_EDIT_EDIT,
+                   ID_EDIT_DUPLICATE, ID_EDIT_ADD, ID_EDIT_RENUMBER})
+        SetCommand(id, viewRun(id), viewCan(id));
+    SetCommand(ID_EDIT_FIND, [this] { m_find->ShowFind(); });
+    SetCommand(ID_EDIT_REPLACE, [this] { m_find->ShowReplace(); });
+    SetCommand(
+        ID_EDIT_GOTO,
+        [this] {
+            if (const std::optional<int> number = askGoToNumber ? askGoToNumber() : std::nullopt)
+                GoToNumber(*number);
+        },
+        haveDocument);
+    SetCommand(ID_VIEW_CHECK_REFERENCES, [this] { CheckReferences(); });
+
+    auto severalPanes = [this] { return PanesOfActiveFrame().size() > 1; };
+    SetCommand(ID_NEXT_PANE, [this] { MoveToPane(1); }, severalPanes);
+    SetCommand(ID_PREV_PANE, [this] { MoveToPane(-1); }, severalPanes);
+    SetCommand(ID_WINDOW_NEW, [&mgr] { mgr.InitialUpdateFrame(mgr.CreateFrame(mgr.ActiveDocument())); },
+               haveDocument);
+    SetCommand(ID_WINDOW_CASCADE, [this] { m_mdi->cascadeSubWindows(); }, haveDocument);
+    SetCommand(ID_WINDOW_TILE, [this] { m_mdi->tileSubWindows(); }, haveDocument);
+    SetCommand(ID_WINDOW_TABBED, [this] { SetTabbedDocuments(Action(ID_WINDOW_TABBED)->isChecked()); });
 }
 
 void CMainFrame::CreateMenus()
 {
     m_fileMenu = menuBar()->addMenu(tr("&File"));
-    for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_IMPORT, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS})
+    for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_IMPORT, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS,
+                   ID_FILE_EXPORT_MAP})
         m_fileMenu->addAction(Action(id));
-    QAction* exportMap = m_fileMenu->addAction(tr("Export &Map..."));
-    connect(exportMap, &QAction::triggered, this, [this] {
-        if (CMapView* map = MapOf(m_app->Manager().ActiveDocument()))
-            map->ExportMapDialog();
-    });
-    connect(m_fileMenu, &QMenu::aboutToShow, exportMap,
-            [this, exportMap] { exportMap->setEnabled(MapOf(m_app->Manager().ActiveDocument()) != nullptr); });
     m_fileMenu->addSeparator();
     for (int id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP})
         m_fileMenu->addAction(Action(id));
@@ -277,7 +323,6 @@ void CMainFrame::CreateMenus()
     QMenu* search = menuBar()->addMenu(tr("&Search"));
     for (int id : {ID_EDIT_FIND, ID_EDIT_REPLACE, ID_EDIT_GOTO})
         search->addAction(Action(id));
-    connect(search, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     m_toolBar = new QToolBar(tr("Toolbar"), this);
@@ -295,17 +340,13 @@ void CMainFrame::CreateMenus()
     problemsToggle->setText(tr("&Problems"));
     problemsToggle->setStatusTip(tr("Show or hide the reading problems of the opened files"));
     view->addAction(problemsToggle);
-    m_checkReferences = view->addAction(tr("Check &References"));
-    m_checkReferences->setShortcut(QKeySequence(Qt::Key_F7));
-    m_checkReferences->setShortcutContext(Qt::WindowShortcut);
-    m_checkReferences->setStatusTip(tr("Check the numbers that records of the open files use to name each other"));
-    addAction(m_checkReferences);
-    connect(m_checkReferences, &QAction::triggered, this, &CMainFrame::CheckReferences);
+    view->addAction(Action(ID_VIEW_CHECK_REFERENCES));
     // The history of the active document's edits; clicking an entry undoes or redoes up to it.
     m_historyDock = new QDockWidget(tr("History"), this);
     m_historyDock->setObjectName(QStringLiteral("History"));
     m_history = new QUndoView(m_historyDock);
     m_history->setEmptyLabel(tr("<saved>"));
+    m_history->setGroup(m_undoGroup);
     m_historyDock->setWidget(m_history);
     addDockWidget(Qt::RightDockWidgetArea, m_historyDock);
     m_historyDock->hide();
@@ -326,9 +367,6 @@ void CMainFrame::CreateMenus()
     help->addAction(Action(ID_HELP_CONTENTS));
     help->addSeparator();
     help->addAction(Action(ID_APP_ABOUT));
-
-    for (QMenu* m : {m_fileMenu, m_editMenu, m_windowMenu})
-        connect(m, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
     RebuildWindowMenu();
 }
 
@@ -342,27 +380,21 @@ void CMainFrame::CreateToolBar()
     for (int id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE})
         m_toolBar->addAction(Action(id));
     m_toolBar->addSeparator();
-    for (int id : {ID_FILE_PRINT, ID_APP_ABOUT})
+    for (int id : {ID_FILE_PRINT, ID_APP_ABOUT, ID_HELP_CONTENTS})
         m_toolBar->addAction(Action(id));
     addToolBar(Qt::TopToolBarArea, m_toolBar);
 }
 
 void CMainFrame::CreateStatusBar()
 {
+    // No lock-key indicators: the toolkit cannot read the lock states, and empty ones only mislead.
     statusBar()->showMessage(tr("Ready"));
-    // The lock-key indicators; the toolkit cannot read the lock states, so they keep their room only.
-    for (const char* name : {"CAP", "NUM", "SCRL"}) {
-        auto* label = new QLabel(this);
-        label->setObjectName(QString::fromLatin1(name));
-        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QString::fromLatin1(name)) + 8);
-        statusBar()->addPermanentWidget(label);
-    }
 }
 
 void CMainFrame::RebuildEditMenu()
 {
     m_editMenu->clear();
-    DocumentWindow* frame = m_app->Manager().ActiveFrame();
+    DocumentWindow* frame = m_manager.ActiveFrame();
     const bool haveDocument = frame && frame->GetDocument() && frame->GetDocument()->Type();
     // With no document open, the menu bar has no Edit and no Window menu.
     m_editMenuAction->setVisible(haveDocument);
@@ -386,7 +418,7 @@ void CMainFrame::RebuildRecentFiles()
         delete a;
     }
     m_recentActions.clear();
-    const QStringList files = m_app->Manager().RecentFiles();
+    const QStringList files = m_manager.RecentFiles();
     QAction* before = nullptr;
     const auto actions = m_fileMenu->actions();
     const auto at = actions.indexOf(m_recentSeparator);
@@ -396,7 +428,7 @@ void CMainFrame::RebuildRecentFiles()
         auto* a = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(files[i])), this);
         a->setStatusTip(tr("Open this document"));
         const QString path = files[i];
-        connect(a, &QAction::triggered, this, [this, path] { m_app->Manager().OpenDocumentFile(path); });
+        connect(a, &QAction::triggered, this, [this, path] { m_manager.OpenDocumentFile(path); });
         m_fileMenu->insertAction(before, a);
         m_recentActions << a;
     }
@@ -405,7 +437,7 @@ void CMainFrame::RebuildRecentFiles()
 void CMainFrame::RebuildWindowMenu()
 {
     m_windowMenu->clear();
-    for (int id : {ID_WINDOW_NEW, ID_WINDOW_CASCADE, ID_WINDOW_TILE, ID_WINDOW_ARRANGE})
+    for (int id : {ID_WINDOW_NEW, ID_WINDOW_CASCADE, ID_WINDOW_TILE})
         m_windowMenu->addAction(Action(id));
     m_windowMenu->addAction(Action(ID_WINDOW_TABBED));
     const auto windows = m_mdi->subWindowList();
@@ -424,13 +456,13 @@ void CMainFrame::RebuildWindowMenu()
 
 void CMainFrame::UpdateTitle()
 {
-    Document* doc = m_app->Manager().ActiveDocument();
+    Document* doc = m_manager.ActiveDocument();
     setWindowTitle(doc ? QStringLiteral("Quorvane - %1").arg(doc->Title()) : QStringLiteral("Quorvane"));
 }
 
 DocumentView* CMainFrame::ActiveView() const
 {
-    DocumentWindow* frame = m_app->Manager().ActiveFrame();
+    DocumentWindow* frame = m_manager.ActiveFrame();
     if (!frame)
         return nullptr;
     QWidget* focus = QApplication::focusWidget();
@@ -453,49 +485,10 @@ void CMainFrame::OnFocusChanged(QWidget*, QWidget* now)
 
 bool CMainFrame::IsCommandEnabled(int id) const
 {
-    DocumentManager& mgr = m_app->Manager();
-    switch (id) {
-    case ID_FILE_NEW:
-    case ID_FILE_OPEN:
-    case ID_APP_EXIT:
-    case ID_APP_ABOUT:
-    case ID_EDIT_FIND:
-    case ID_EDIT_REPLACE:
-    case ID_HELP_CONTENTS:
-    case ID_WINDOW_TABBED:
-        return true;
-    case ID_EDIT_GOTO:
-        return mgr.ActiveDocument() != nullptr;
-    case ID_FILE_IMPORT:
-        return g_superUser;
-    case ID_FILE_CLOSE:
-    case ID_FILE_SAVE:
-    case ID_FILE_SAVE_AS:
-    case ID_WINDOW_NEW:
-    case ID_WINDOW_CASCADE:
-    case ID_WINDOW_TILE:
-    case ID_WINDOW_ARRANGE:
-        return mgr.ActiveDocument() != nullptr;
-    case ID_FILE_PRINT:
-    case ID_FILE_PRINT_PREVIEW:
-    case ID_FILE_PRINT_SETUP:
+    auto it = m_commands.find(id);
+    if (it == m_commands.end() || !it->second.run)
         return false;
-    case ID_NEXT_PANE:
-    case ID_PREV_PANE:
-        return PanesOfActiveFrame().size() > 1;
-    case ID_EDIT_UNDO:
-        if (ConsoleHasFocus())
-            return ActiveView() && ActiveView()->CommandEnabled(id);
-        return ActiveStack() && ActiveStack()->canUndo();
-    case ID_EDIT_REDO:
-        return !ConsoleHasFocus() && ActiveStack() && ActiveStack()->canRedo();
-    default:
-        if (IsViewCommand(id)) {
-            DocumentView* v = ActiveView();
-            return v && v->CommandEnabled(id);
-        }
-        return false;
-    }
+    return !it->second.enabled || it->second.enabled();
 }
 
 bool CMainFrame::OnCommand(int id)
@@ -504,82 +497,9 @@ bool CMainFrame::OnCommand(int id)
         UpdateCommandUI();
         return false;
     }
-    DocumentManager& mgr = m_app->Manager();
-    Document* doc = mgr.ActiveDocument();
-    switch (id) {
-    case ID_FILE_NEW:
-        m_app->OnFileNew();
-        break;
-    case ID_FILE_OPEN:
-        m_app->OnFileOpen();
-        break;
-    case ID_FILE_IMPORT:
-        m_app->OnImport();
-        break;
-    case ID_APP_ABOUT:
-        m_app->OnAppAbout();
-        break;
-    case ID_APP_EXIT:
-        close();
-        break;
-    case ID_FILE_CLOSE:
-        mgr.CloseDocument(doc);
-        break;
-    case ID_FILE_SAVE:
-        mgr.SaveDocument(doc);
-        break;
-    case ID_FILE_SAVE_AS:
-        mgr.SaveDocumentAs(doc);
-        break;
-    case ID_WINDOW_NEW:
-        mgr.InitialUpdateFrame(mgr.CreateFrame(doc));
-        break;
-    case ID_WINDOW_CASCADE:
-        m_mdi->cascadeSubWindows();
-        break;
-    case ID_WINDOW_TILE:
-        m_mdi->tileSubWindows();
-        break;
-    case ID_WINDOW_ARRANGE:
-        break;
-    case ID_NEXT_PANE:
-        MoveToPane(1);
-        break;
-    case ID_EDIT_UNDO:
-        if (ConsoleHasFocus()) {
-            if (DocumentView* v = ActiveView())
-                v->RunCommand(id);
-        } else {
-            ActiveStack()->undo();
-        }
-        break;
-    case ID_EDIT_REDO:
-        ActiveStack()->redo();
-        break;
-    case ID_EDIT_FIND:
-        m_find->ShowFind();
-        break;
-    case ID_EDIT_REPLACE:
-        m_find->ShowReplace();
-        break;
-    case ID_EDIT_GOTO:
-        if (const std::optional<int> number = askGoToNumber ? askGoToNumber() : std::nullopt)
-            GoToNumber(*number);
-        break;
-    case ID_HELP_CONTENTS:
-        m_app->OnHelpContents();
-        break;
-    case ID_WINDOW_TABBED:
-        SetTabbedDocuments(Action(ID_WINDOW_TABBED)->isChecked());
-        break;
-    case ID_PREV_PANE:
-        MoveToPane(-1);
-        break;
-    default:
-        if (DocumentView* v = ActiveView())
-            v->RunCommand(id);
-        break;
-    }
+    // A copy: the work may end what holds it (Exit closes the window).
+    const std::function<void()> run = m_commands[id].run;
+    run();
     UpdateCommandUI();
     return true;
 }
@@ -587,7 +507,7 @@ bool CMainFrame::OnCommand(int id)
 QList<DocumentView*> CMainFrame::PanesOfActiveFrame() const
 {
     QList<DocumentView*> panes;
-    DocumentWindow* frame = m_app->Manager().ActiveFrame();
+    DocumentWindow* frame = m_manager.ActiveFrame();
     if (!frame || !frame->GetDocument())
         return panes;
     for (DocumentView* v : frame->GetDocument()->Views()) {
@@ -606,7 +526,7 @@ void CMainFrame::MoveToPane(int step)
     const auto at = panes.indexOf(ActiveView());
     const auto n = panes.size();
     DocumentView* next = panes[((at < 0 ? 0 : at) + step + n) % n];
-    if (DocumentWindow* frame = m_app->Manager().ActiveFrame())
+    if (DocumentWindow* frame = m_manager.ActiveFrame())
         frame->SetActiveView(next);
     dynamic_cast<QWidget*>(next)->setFocus(Qt::TabFocusReason);
     next->OnActivateView();
@@ -614,28 +534,100 @@ void CMainFrame::MoveToPane(int step)
 
 QUndoStack* CMainFrame::ActiveStack() const
 {
-    Document* doc = m_app->Manager().ActiveDocument();
+    Document* doc = m_manager.ActiveDocument();
     return doc ? doc->UndoStack() : nullptr;
 }
 
-bool CMainFrame::ConsoleHasFocus() const
+bool CMainFrame::TextBoxHasFocus() const
 {
-    // While the console has the focus, Undo takes back typing there, as in any text box.
-    return qobject_cast<CSimulator*>(QApplication::focusWidget()) != nullptr;
+    QWidget* focus = QApplication::focusWidget();
+    return qobject_cast<QPlainTextEdit*>(focus) && DocumentView::Of(focus);
 }
 
 void CMainFrame::UpdateCommandUI()
 {
     m_updatePending = false;
-    for (auto& [id, action] : m_actions)
-        action->setEnabled(IsCommandEnabled(id));
-    QUndoStack* stack = ConsoleHasFocus() ? nullptr : ActiveStack();
+    m_undoGroup->setActiveStack(ActiveStack());
+    for (auto& [id, command] : m_commands)
+        if (command.action)
+            command.action->setEnabled(IsCommandEnabled(id));
+    UpdateUndoTexts();
+}
+
+void CMainFrame::UpdateUndoTexts()
+{
+    QUndoStack* stack = TextBoxHasFocus() ? nullptr : m_undoGroup->activeStack();
     const QString undo = stack && stack->canUndo() ? stack->undoText() : QString();
     const QString redo = stack && stack->canRedo() ? stack->redoText() : QString();
     Action(ID_EDIT_UNDO)->setText(undo.isEmpty() ? tr("&Undo\tCtrl+Z") : tr("&Undo %1\tCtrl+Z").arg(undo));
     Action(ID_EDIT_REDO)->setText(redo.isEmpty() ? tr("&Redo\tCtrl+Y") : tr("&Redo %1\tCtrl+Y").arg(redo));
-    if (m_history->stack() != ActiveStack())
-        m_history->setStack(ActiveStack());
+    Action(ID_EDIT_UNDO)->setEnabled(IsCommandEnabled(ID_EDIT_UNDO));
+    Action(ID_EDIT_REDO)->setEnabled(IsCommandEnabled(ID_EDIT_REDO));
+}
+
+void CMainFrame::OnActiveWindowChanged()
+{
+    m_undoGroup->setActiveStack(ActiveStack());
+    RebuildEditMenu();
+    UpdateTitle();
+    if (DocumentWindow* f = m_manager.ActiveFrame())
+        if (DocumentView* v = f->ActiveView())
+            v->OnActivateView();
+    ScheduleUpdate();
+}
+
+QPrinter* CMainFrame::Printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return m_printer.get();
+}
+
+int CMainFrame::PrintActiveDocument(QPrinter* printer)
+{
+    Document* doc = m_manager.ActiveDocument();
+    if (!doc || !printer)
+        return 0;
+    printer->setDocName(doc->Title());
+    if (auto* map = dynamic_cast<CMapView*>(ActiveView()); map && map->GetDocument() == doc)
+        return PrintMap(*printer, map->Layout(), map->Level(), tr("%1 - map").arg(doc->Title()));
+    std::vector<RecordTable> tables;
+    if (Diku::AreFile* area = doc->AreaFile()) {
+        for (const Diku::KindInfo& k : Diku::RecordKinds())
+            tables.push_back({QString::fromLatin1(k.branch), &Diku::FileOfKind(*area, k.kind)});
+    } else {
+        for (Diku::DikuFileBase* f : doc->Files())
+            tables.push_back({HeadingOf(*f), f});
+    }
+    return PrintRecordTables(*printer, doc->Title(), tables);
+}
+
+QPrintPreviewDialog* CMainFrame::CreatePrintPreview()
+{
+    auto* preview = new QPrintPreviewDialog(Printer(), this);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    connect(preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintActiveDocument(p); });
+    return preview;
+}
+
+void CMainFrame::Print()
+{
+    QPrintDialog dialog(Printer(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const int pages = PrintActiveDocument(Printer());
+    statusBar()->showMessage(pages > 0 ? tr("Printed %n page(s)", nullptr, pages) : tr("Nothing was printed"));
+}
+
+void CMainFrame::PrintPreview()
+{
+    CreatePrintPreview()->open();
+}
+
+void CMainFrame::PrintSetup()
+{
+    QPageSetupDialog dialog(Printer(), this);
+    dialog.exec();
 }
 
 void CMainFrame::ScheduleUpdate()
@@ -667,7 +659,7 @@ void CMainFrame::ShowReadingProblems(Document* doc)
 
 void CMainFrame::CheckReferences()
 {
-    const std::vector<Document*>& documents = m_app->Manager().Documents();
+    const std::vector<Document*>& documents = m_manager.Documents();
     std::vector<Diku::CheckedFile> files;
     for (Document* doc : documents)
         if (doc->AreaFile() || dynamic_cast<CDikuDocBase*>(doc))
@@ -710,7 +702,7 @@ void CMainFrame::CheckReferences()
 bool CMainFrame::ShowFinding(const Diku::Finding& finding)
 {
     Document* doc = nullptr;
-    for (Document* d : m_app->Manager().Documents())
+    for (Document* d : m_manager.Documents())
         if (FindingPath(d) == finding.file)
             doc = d;
     if (!doc) {
@@ -751,7 +743,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 {
     // The window as the builder left it, before its documents go.
     SaveWindowState();
-    if (m_app->Manager().CloseAllDocuments())
+    if (m_manager.CloseAllDocuments())
         event->accept();
     else
         event->ignore();
@@ -759,7 +751,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 
 bool CMainFrame::GoToNumber(int number)
 {
-    DocumentManager& mgr = m_app->Manager();
+    DocumentManager& mgr = m_manager;
     DocumentWindow* frame = mgr.ActiveFrame();
     Document* doc = frame ? frame->GetDocument() : nullptr;
     if (!doc)
@@ -771,12 +763,9 @@ bool CMainFrame::GoToNumber(int number)
         if (Diku::DikuFileBase* f = tree->SelectedFile())
             files.push_back(f);
     if (Diku::AreFile* area = doc->AreaFile()) {
-        for (Diku::DikuFileBase* f : {static_cast<Diku::DikuFileBase*>(&area->rooms),
-                                      static_cast<Diku::DikuFileBase*>(&area->mobiles),
-                                      static_cast<Diku::DikuFileBase*>(&area->objects),
-                                      static_cast<Diku::DikuFileBase*>(&area->shops),
-                                      static_cast<Diku::DikuFileBase*>(&area->zones)})
-            if (std::find(files.begin(), files.end(), f) == files.end())
+        for (const Diku::KindInfo& k : Diku::RecordKinds())
+            if (Diku::DikuFileBase* f = &Diku::FileOfKind(*area, k.kind);
+                std::find(files.begin(), files.end(), f) == files.end())
                 files.push_back(f);
     } else if (auto* records = qobject_cast<CDikuDocBase*>(doc)) {
         files.push_back(&records->File());
@@ -857,7 +846,8 @@ void CMainFrame::dropEvent(QDropEvent* event)
     if (files.isEmpty())
         return;
     event->acceptProposedAction();
-    m_app->OpenFiles(files);
+    for (const QString& f : files)
+        m_manager.OpenDocumentFile(f);
 }
 
 } // namespace Quorvane

@@ -1,13 +1,18 @@
 #pragma once
 // The main window: the MDI area, the menus, the tool bar, the status bar and the Problems pane.
-// Edit commands go to the active view (the view of the active window that last had the focus).
+// Every command is an action made once from the command table; each has its work and its rule for
+// being enabled, and the rules are read again whenever the active document, its undo stack, its
+// views, the focus or the clipboard signal a change. Edit commands go to the active view (the view
+// of the active window that last had the focus).
 
 #include <QMainWindow>
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
+#include "Commands.h"
 #include "Diku/Finding.h"
 
 class QAction;
@@ -16,13 +21,16 @@ class QMdiArea;
 class QMenu;
 class QToolBar;
 class QDockWidget;
+class QPrinter;
+class QPrintPreviewDialog;
+class QUndoGroup;
 class QUndoStack;
 class QUndoView;
 
 namespace Quorvane {
 
-class CQuorvane;
 class Document;
+class DocumentManager;
 class DocumentView;
 class FindPane;
 class ProblemsPane;
@@ -30,7 +38,7 @@ class ProblemsPane;
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    explicit CMainFrame(CQuorvane* app);
+    explicit CMainFrame(DocumentManager& manager);
     ~CMainFrame() override;
 
     QMdiArea* MdiArea() const { return m_mdi; }
@@ -39,17 +47,30 @@ public:
     QAction* Action(int id) const;
     QMenu* EditMenu() const { return m_editMenu; }
     QDockWidget* HistoryPane() const { return m_historyDock; }
+    // The undo stacks of the open documents; the active one follows the active window.
+    QUndoGroup* UndoGroup() const { return m_undoGroup; }
 
     // The view that edit commands reach, or none.
     DocumentView* ActiveView() const;
+    // Gives a command its work and its rule for being enabled (none: always). The application
+    // object binds the commands that are its own (New, Open, Import, About, Help) this way.
+    void SetCommand(int id, std::function<void()> run, std::function<bool()> enabled = {});
     // Runs a command as its menu item would: only when it is enabled.
     bool OnCommand(int id);
     bool IsCommandEnabled(int id) const;
-    // Brings every action's enabled state up to date (also done after each change a view reports).
+    // Brings every action's enabled state up to date (done after the changes listed above).
     void UpdateCommandUI();
 
+    // File > Print, Print Preview and Print Setup share one printer, so the set-up holds for both.
+    QPrinter* Printer();
+    // Paints the active document onto the printer: the map when the map is the active view, the
+    // records as tables otherwise. The number of pages; 0 with no document.
+    int PrintActiveDocument(QPrinter* printer);
+    // The preview of PrintActiveDocument, not yet shown.
+    QPrintPreviewDialog* CreatePrintPreview();
+
     // Check References: the reference checker over all open documents, into the Problems pane.
-    QAction* CheckReferencesAction() const { return m_checkReferences; }
+    QAction* CheckReferencesAction() const { return Action(ID_VIEW_CHECK_REFERENCES); }
     void CheckReferences();
     // Selects the record a problem names in its document's list or tree and opens its editor;
     // false when no open document holds it.
@@ -82,8 +103,11 @@ private:
     void RebuildEditMenu();
     void RebuildRecentFiles();
     void RebuildWindowMenu();
+    void BindCommands();
+    void UpdateUndoTexts();
     void UpdateTitle();
     void ScheduleUpdate();
+    void OnActiveWindowChanged();
     void OnFocusChanged(QWidget* old, QWidget* now);
     void ShowProblems(const QString& fileName, const QString& problems);
     void ShowReadingProblems(Document* doc);
@@ -92,14 +116,26 @@ private:
     void MoveToPane(int step);
     // The undo stack of the active document, or none.
     QUndoStack* ActiveStack() const;
-    bool ConsoleHasFocus() const;
+    // A text box inside a view (the simulator console) has the focus: Undo takes back its typing.
+    bool TextBoxHasFocus() const;
+    void Print();
+    void PrintPreview();
+    void PrintSetup();
 
-    CQuorvane* m_app;
+    struct Command {
+        QAction* action = nullptr;
+        std::function<void()> run;
+        std::function<bool()> enabled;
+    };
+
+    DocumentManager& m_manager;
     QMdiArea* m_mdi;
     ProblemsPane* m_problems;
     FindPane* m_find = nullptr;
     QToolBar* m_toolBar = nullptr;
-    std::map<int, QAction*> m_actions;
+    std::map<int, Command> m_commands;
+    QUndoGroup* m_undoGroup = nullptr;
+    std::unique_ptr<QPrinter> m_printer;
     QMenu* m_fileMenu = nullptr;
     QMenu* m_editMenu = nullptr;
     QMenu* m_windowMenu = nullptr;
@@ -108,7 +144,6 @@ private:
     QAction* m_recentSeparator = nullptr;
     QList<QAction*> m_recentActions;
     bool m_updatePending = false;
-    QAction* m_checkReferences = nullptr;
     QDockWidget* m_historyDock = nullptr;
     QUndoView* m_history = nullptr;
 };

@@ -384,7 +384,7 @@ void CMapView::Select(Room* room)
     if (room)
         m_tracker = std::make_unique<SelectionFrame>(PlaceOf(room));
     viewport()->update();
-    CommandState::Changed();
+    CommandsChanged(this);
 }
 
 const Diku::DikuItem* CMapView::SelectedRecord() const

@@ -1,33 +1,12 @@
 #include "CMultiView.h"
 
-#include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "CMapView.h"
-
-#if __has_include("CSimView.h")
 #include "CSimView.h"
-#define QUORVANE_HAVE_SIMVIEW 1
-#endif
 
 namespace Quorvane {
-
-namespace {
-
-QWidget* MakeSimulatorPage(Document* doc, QWidget* parent)
-{
-#ifdef QUORVANE_HAVE_SIMVIEW
-    return new CSimView(doc, parent);
-#else
-    Q_UNUSED(doc);
-    auto* label = new QLabel(QStringLiteral("The simulator console is not available in this build."), parent);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-#endif
-}
-
-} // namespace
 
 CMultiView::CMultiView(Document* doc, QWidget* parent) : QWidget(parent), DocumentView(doc)
 {
@@ -38,7 +17,7 @@ CMultiView::CMultiView(Document* doc, QWidget* parent) : QWidget(parent), Docume
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tabs);
 
-    AddPage(QStringLiteral("Simulator"), MakeSimulatorPage(doc, this));
+    AddPage(QStringLiteral("Simulator"), new CSimView(doc, this));
     AddPage(QStringLiteral("Map"), new CMapView(doc, this));
     m_curPage = m_tabs->currentWidget();
     connect(m_tabs, &QTabWidget::currentChanged, this, &CMultiView::OnTabChanged);

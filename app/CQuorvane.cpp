@@ -19,12 +19,14 @@
 
 #include "CAboutDlg.h"
 #include "CMainFrame.h"
+#include "Commands.h"
 #include "Diku/Diagnostics.h"
 #include "DocumentTypes.h"
 #include "editors/Editors.h"
 
 #include "Diku/AreFile.h"
 #include "Diku/MercImporter.h"
+#include "Diku/RecordKinds.h"
 
 bool g_superUser = false;
 
@@ -119,9 +121,15 @@ bool CQuorvane::InitInstance(const QStringList& files, bool askNewType)
     g_superUser = ReadSuperUser();
     RegisterDocumentTypes(*m_manager);
     m_pAreaTemplate = m_manager->TypeById(137);
-    InstallEditors();
+    InstallEditors(g_superUser);
 
-    m_mainFrame = std::make_unique<CMainFrame>(this);
+    m_mainFrame = std::make_unique<CMainFrame>(*m_manager);
+    // The commands that are the application's own; the main window knows only their actions.
+    m_mainFrame->SetCommand(ID_FILE_NEW, [this] { OnFileNew(); });
+    m_mainFrame->SetCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    m_mainFrame->SetCommand(ID_FILE_IMPORT, [this] { OnImport(); }, [] { return g_superUser; });
+    m_mainFrame->SetCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    m_mainFrame->SetCommand(ID_HELP_CONTENTS, [this] { OnHelpContents(); });
     m_manager->SetMdiArea(m_mainFrame->MdiArea());
     m_mainFrame->show();
 
@@ -240,13 +248,12 @@ Document* CQuorvane::ImportMercFile(const QString& path)
 
     // What was read, what was left out, and where the problems are.
     QString summary;
-    if (Diku::AreFile* area = doc->AreaFile())
-        summary = tr("Imported from %1: %2, %3, %4, %5, %6.")
-                      .arg(info.fileName(), Counted(area->rooms.Count(), "room", "rooms"),
-                           Counted(area->mobiles.Count(), "mobile", "mobiles"),
-                           Counted(area->objects.Count(), "object", "objects"),
-                           Counted(area->shops.Count(), "shop", "shops"),
-                           Counted(area->zones.Count(), "zone", "zones"));
+    if (Diku::AreFile* area = doc->AreaFile()) {
+        QStringList counts;
+        for (const Diku::KindInfo& k : Diku::RecordKinds())
+            counts << Counted(Diku::FileOfKind(*area, k.kind).Count(), k.singular, k.plural);
+        summary = tr("Imported from %1: %2.").arg(info.fileName(), counts.join(QStringLiteral(", ")));
+    }
     static const QSet<QString> converted{QStringLiteral("#AREA"),  QStringLiteral("#MOBILES"),
                                          QStringLiteral("#OBJECTS"), QStringLiteral("#ROOMS"),
                                          QStringLiteral("#RESETS"), QStringLiteral("#SHOPS"),

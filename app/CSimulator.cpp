@@ -42,8 +42,8 @@ CSimulator::CSimulator(QWidget* parent) : QPlainTextEdit(parent)
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTabChangesFocus(false);
-    connect(this, &QPlainTextEdit::selectionChanged, this, [] { CommandState::Changed(); });
-    connect(this, &QPlainTextEdit::undoAvailable, this, [] { CommandState::Changed(); });
+    connect(this, &QPlainTextEdit::selectionChanged, this, [this] { CommandsChanged(DocumentView::Of(this)); });
+    connect(this, &QPlainTextEdit::undoAvailable, this, [this] { CommandsChanged(DocumentView::Of(this)); });
 }
 
 CSimulator::~CSimulator() = default;

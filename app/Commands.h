@@ -25,7 +25,6 @@ enum CommandId : int {
     ID_WINDOW_NEW = 57648,
     ID_WINDOW_CASCADE = 57650,
     ID_WINDOW_TILE = 57651,
-    ID_WINDOW_ARRANGE = 57649,
     ID_EDIT_DUPLICATE = 32774,
     ID_EDIT_ADD = 32775,
     ID_EDIT_RENUMBER = 32778,
@@ -39,6 +38,9 @@ enum CommandId : int {
     ID_EDIT_GOTO = 32850,
     ID_HELP_CONTENTS = 57668,
     ID_WINDOW_TABBED = 32851,
+    // Our own commands: the map picture to a file, and the reference check.
+    ID_FILE_EXPORT_MAP = 32852,
+    ID_VIEW_CHECK_REFERENCES = 32853,
     // The Next and Prev buttons of the record editors.
     ID_EDIT_NEXT = 1079,
     ID_EDIT_PREV = 1080,

@@ -105,6 +105,9 @@ public:
 signals:
     void modifiedChanged(bool modified);
     void titleChanged(const QString& title);
+    // A view's selection or contents changed what its commands can do (CommandsChanged in
+    // CommandTable.h); the main window re-reads the enabled state of its actions.
+    void commandsChanged();
 
 private:
     friend class DocumentManager;

@@ -30,15 +30,8 @@ int UsageError(CliStreams& io, const std::string& problem)
 
 const char* KindName(WorldFileKind kind)
 {
-    switch (kind) {
-    case WorldFileKind::Rooms: return "room";
-    case WorldFileKind::Mobiles: return "mobile";
-    case WorldFileKind::Objects: return "object";
-    case WorldFileKind::Shops: return "shop";
-    case WorldFileKind::Zones: return "zone";
-    case WorldFileKind::Area: break;
-    }
-    return "";
+    const Diku::KindInfo* info = InfoOf(kind);
+    return info ? info->singular : "";
 }
 
 std::string Count(int n, const char* one)

@@ -8,18 +8,20 @@
 
 namespace Quorvane {
 
-static_assert(static_cast<int>(WorldFileKind::Zones) == static_cast<int>(Diku::RecordKind::Zones),
-              "the command line counts kinds in the model's order");
-
 namespace {
 
-std::string CountText(int count, int kind)
+std::string CountText(int count, WorldFileKind kind)
 {
-    const Diku::KindInfo& info = Diku::InfoOf(static_cast<Diku::RecordKind>(kind));
+    const Diku::KindInfo& info = *InfoOf(kind);
     return std::to_string(count) + " " + (count == 1 ? info.singular : info.plural);
 }
 
 } // namespace
+
+const Diku::KindInfo* InfoOf(WorldFileKind kind)
+{
+    return kind == WorldFileKind::Area ? nullptr : &Diku::InfoOf(static_cast<Diku::RecordKind>(kind));
+}
 
 WorldFileKind KindOfPath(const std::string& path)
 {
@@ -57,7 +59,7 @@ std::string DescribeCounts(const KindCounts& counts)
             continue;
         if (!text.empty())
             text += ", ";
-        text += CountText(n, k);
+        text += CountText(n, static_cast<WorldFileKind>(k));
     }
     return text.empty() ? "no records" : text;
 }
@@ -129,15 +131,14 @@ std::string DescribeLeftOut(const OutputReport& report, const std::string& path)
         return {};
     std::string text;
     const KindCounts none{};
-    const auto kind = static_cast<int>(report.kind);
     if (report.notWritten != none)
         text += DescribeCounts(report.notWritten) + " not written: " + path + " holds " +
-                Diku::InfoOf(static_cast<Diku::RecordKind>(kind)).plural + " only";
+                InfoOf(report.kind)->plural + " only";
     if (report.positionsNotWritten > 0) {
         if (!text.empty())
             text += "; ";
-        text += "map positions of " + CountText(report.positionsNotWritten, 0) + " not written: " + path +
-                " has no place for them";
+        text += "map positions of " + CountText(report.positionsNotWritten, WorldFileKind::Rooms) +
+                " not written: " + path + " has no place for them";
     }
     return text;
 }

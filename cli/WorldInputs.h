@@ -13,10 +13,19 @@
 
 namespace Quorvane {
 
-// The five stand-alone record kinds of Diku::RecordKind, in the order their counts are shown,
-// then the area.
-enum class WorldFileKind { Rooms = 0, Mobiles, Objects, Shops, Zones, Area };
+// The five stand-alone record kinds of Diku::RecordKind, with their numbers, then the area.
+enum class WorldFileKind {
+    Rooms = static_cast<int>(Diku::RecordKind::Rooms),
+    Mobiles = static_cast<int>(Diku::RecordKind::Mobiles),
+    Objects = static_cast<int>(Diku::RecordKind::Objects),
+    Shops = static_cast<int>(Diku::RecordKind::Shops),
+    Zones = static_cast<int>(Diku::RecordKind::Zones),
+    Area = Diku::RecordKindCount,
+};
 constexpr int RecordKindCount = Diku::RecordKindCount;
+
+// The kind table's entry of a stand-alone kind; null for the area.
+const Diku::KindInfo* InfoOf(WorldFileKind kind);
 
 // ".wld", ".mob", ".obj", ".shp", ".zon" name their kind (case does not matter); every other
 // extension, and none, names an area file.

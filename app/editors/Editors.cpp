@@ -3,7 +3,6 @@
 #include <QDialog>
 #include <QWidget>
 
-#include "CQuorvane.h"
 #include "Diku/EditCommand.h"
 #include "Diku/Mobile.h"
 #include "Diku/Room.h"
@@ -64,9 +63,9 @@ int EditRecord(Diku::DikuItem& item, QWidget* parent)
     return Outcome(result);
 }
 
-void InstallEditors()
+void InstallEditors(bool superUser)
 {
-    SetEditorsSuperUser(g_superUser);
+    SetEditorsSuperUser(superUser);
     Diku::SetEditHook([](Diku::DikuItem& item, void* parent) {
         return EditRecord(item, static_cast<QWidget*>(parent));
     });

@@ -6,9 +6,9 @@ class DikuItem;
 }
 
 namespace Quorvane {
-// Routes every record's Edit() to its editor dialog. Also reads the super-user setting that
-// decides whether the flag editor offers the bits reserved to super users.
-void InstallEditors();
+// Routes every record's Edit() to its editor dialog. superUser decides whether the flag editor
+// offers the bits reserved to super users.
+void InstallEditors(bool superUser = false);
 
 // Opens the editor of the record's kind modally; 1 for Next, -1 for Prev, 0 otherwise.
 int EditRecord(Diku::DikuItem& item, QWidget* parent);
