@@ -50,7 +50,8 @@ const std::map<std::string, const char*>& Explanations()
         {"check",
          "Without --refs: reads one area file and checks the texts of its rooms, mobiles, objects,\n"
          "zones and shops for typing mistakes, as the simulator's acheck does, without walking to a\n"
-         "room first. Only records with findings are named.\n"
+         "room first; a record file (.wld .mob .obj .shp .zon) has its own kind checked. Only\n"
+         "records with findings are named, each finding on one line.\n"
          "  --verbose        also report empty texts and doubtful capitals in mid-sentence.\n"
          "\n"
          "With --refs: reads any number of world files (.are .wld .mob .obj .shp .zon) as one world\n"
