@@ -29,7 +29,8 @@ Diku::RecordPlace& Pending()
 // The zone editor keeps each command's position in the zone on its tree entry.
 constexpr int ZoneCommandRole = Qt::UserRole;
 
-// Runs once the dialog is laid out: scrolling before that aims at a viewport of no size.
+// Runs once the dialog is shown and laid out: selecting already brings the place into view at an
+// edge, and only then does the view know its height to centre it, with its neighbours around it.
 template <class W, class F>
 void WhenShown(W* widget, F scroll)
 {
@@ -47,7 +48,6 @@ bool SelectRow(QDialog& editor, const char* listName, int row)
         return false;
     list->setCurrentRow(row);
     list->setFocus(Qt::OtherFocusReason);
-    list->scrollToItem(list->item(row));
     WhenShown(list, [row](QListWidget* l) {
         if (row < l->count())
             l->scrollToItem(l->item(row), QAbstractItemView::PositionAtCenter);
@@ -66,7 +66,6 @@ bool SelectCommand(QDialog& editor, int index)
         QTreeWidgetItem* entry = *it;
         tree->setCurrentItem(entry);
         tree->setFocus(Qt::OtherFocusReason);
-        tree->scrollToItem(entry);
         WhenShown(tree, [index](QTreeWidget* t) {
             for (QTreeWidgetItemIterator i(t); *i; ++i)
                 if ((*i)->data(0, ZoneCommandRole).toInt() == index)
