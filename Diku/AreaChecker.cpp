@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "Diku/Simulator.h"
 
@@ -19,9 +20,11 @@ char ToLower(char c) { return IsUpper(c) ? static_cast<char>(c - 'A' + 'a') : c;
 bool IsTerminator(char c) { return c == '.' || c == '!' || c == '?'; }
 bool IsOpening(char c) { return c == '"' || c == '\'' || c == '(' || c == '-'; }
 
+// Cut at the line end, so that every finding stays on its one console line.
 std::string Excerpt(const std::string& text, std::size_t i)
 {
-    return text.substr(i, 9);
+    std::string excerpt = text.substr(i, 9);
+    return excerpt.substr(0, excerpt.find_first_of("\r\n"));
 }
 
 std::string N(int n)
@@ -87,29 +90,58 @@ bool AreaChecker::IsSmallWord(const std::string& text, std::size_t position)
     return false;
 }
 
+void AreaChecker::Say(const std::string& text)
+{
+    if (!pendingRecord.empty())
+        out(pendingRecord);
+    if (!pendingPart.empty())
+        out(pendingPart);
+    pendingRecord.clear();
+    pendingPart.clear();
+    out(text);
+}
+
+void AreaChecker::Section(const std::string& heading)
+{
+    pendingRecord.clear();
+    pendingPart.clear();
+    out(heading);
+}
+
+void AreaChecker::Record(const std::string& heading)
+{
+    pendingRecord = heading;
+    pendingPart.clear();
+}
+
+void AreaChecker::Part(const std::string& heading)
+{
+    pendingPart = heading;
+}
+
 void AreaChecker::CheckArea(const DikuFile<Room>& roomFile, const AreFile& area, bool verbose)
 {
     CheckRooms(roomFile, verbose);
     CheckMobiles(area.mobiles, verbose);
     CheckObjects(area.objects, verbose);
-    Say("Checking Zones: - NOT IMPLEMENTED\r\n");
-    Say("Checking Shops: - NOT IMPLEMENTED\r\n");
+    CheckZones(area.zones, verbose);
+    CheckShops(area.shops, verbose);
 }
 
 void AreaChecker::CheckRooms(const DikuFile<Room>& roomFile, bool verbose)
 {
-    Say("Checking Rooms:\r\n");
+    Section("Checking Rooms:\r\n");
     for (int i = 0; i < roomFile.Count(); ++i) {
         const Room& room = *roomFile.Get(i);
-        Say("Room: #" + N(room.GetVnum()) + "\r\n");
+        Record("Room: #" + N(room.GetVnum()) + "\r\n");
         CheckTitle(room.NameRef());
         CheckDescription(room.description, verbose, 2);
         for (const ExtraDesc& x : room.extraDescs) {
-            Say("Extra: " + x.KeywordsRef() + "\r\n");
+            Part("Extra: " + x.KeywordsRef() + "\r\n");
             CheckDescription(x.DescriptionRef(), verbose, 2);
         }
         for (const Exit& e : room.exits) {
-            Say("Door: " + e.ListText() + "\r\n");
+            Part("Door: " + e.ListText() + "\r\n");
             CheckDescription(e.description, verbose, 0);
         }
     }
@@ -117,28 +149,71 @@ void AreaChecker::CheckRooms(const DikuFile<Room>& roomFile, bool verbose)
 
 void AreaChecker::CheckMobiles(const DikuFile<Mobile>& mobileFile, bool verbose)
 {
-    Say("Checking Mobs:\r\n");
+    Section("Checking Mobs:\r\n");
     for (int i = 0; i < mobileFile.Count(); ++i) {
         const Mobile& mobile = *mobileFile.Get(i);
-        Say("Mobile: #" + N(mobile.GetVnum()) + "\r\n");
+        Record("Mobile: #" + N(mobile.GetVnum()) + "\r\n");
         CheckDescription(mobile.description, verbose, 0);
     }
 }
 
 void AreaChecker::CheckObjects(const DikuFile<Thing>& objectFile, bool verbose)
 {
-    Say("Checking Objects:\r\n");
+    Section("Checking Objects:\r\n");
     for (int i = 0; i < objectFile.Count(); ++i) {
         const Thing& object = *objectFile.Get(i);
-        Say("Object: #" + N(object.GetVnum()) + "\r\n");
+        Record("Object: #" + N(object.GetVnum()) + "\r\n");
         for (const ExtraDesc& x : object.extraDescs) {
-            Say("Extra: " + x.KeywordsRef() + "\r\n");
+            Part("Extra: " + x.KeywordsRef() + "\r\n");
             CheckDescription(x.DescriptionRef(), verbose, 2);
         }
     }
 }
 
-void AreaChecker::CheckDescription(const std::string& text, bool verbose, int indent)
+void AreaChecker::CheckZones(const DikuFile<Zone>& zoneFile, bool verbose)
+{
+    Section("Checking Zones:\r\n");
+    for (int i = 0; i < zoneFile.Count(); ++i) {
+        const Zone& zone = *zoneFile.Get(i);
+        Record("Zone: #" + N(zone.GetVnum()) + "\r\n");
+        CheckTitle(zone.NameRef());
+        // A comment is a builder's note, not a paragraph: no indent is expected, and an empty
+        // one is no finding even when verbose.
+        for (std::size_t c = 0; c < zone.items.size(); ++c) {
+            const ZoneItem& item = zone.items[c];
+            if (item.comment.empty())
+                continue;
+            // The list's column padding would push the comment far off a console line.
+            std::string line = item.Text();
+            line.resize(line.size() - item.comment.size());
+            line.erase(line.find_last_not_of(' ') + 1);
+            Part("Command " + N(static_cast<int>(c) + 1) + ": " + line + "  " + item.comment + "\r\n");
+            CheckDescription(item.comment, verbose, 0);
+        }
+    }
+}
+
+void AreaChecker::CheckShops(const DikuFile<Shop>& shopFile, bool verbose)
+{
+    Section("Checking Shops:\r\n");
+    for (int i = 0; i < shopFile.Count(); ++i) {
+        const Shop& shop = *shopFile.Get(i);
+        Record("Shop: #" + N(shop.GetVnum()) + "\r\n");
+        // The editor's labels, in the order the file holds the messages.
+        const std::pair<const char*, const std::string*> messages[] = {
+            {"Keeper No Item", &shop.keeperNoItem}, {"Seller No Item", &shop.sellerNoItem},
+            {"Wrong Type", &shop.wrongType},         {"Seller Broke", &shop.sellerBroke},
+            {"Keeper Broke", &shop.keeperBroke},     {"Tell Buy", &shop.tellBuy},
+            {"Tell Sell", &shop.tellSell},
+        };
+        for (const auto& [label, text] : messages) {
+            Part(std::string("Message: ") + label + "\r\n");
+            CheckDescription(*text, verbose, 0, true);
+        }
+    }
+}
+
+void AreaChecker::CheckDescription(const std::string& text, bool verbose, int indent, bool placeholders)
 {
     if (text.empty()) {
         if (verbose)
@@ -158,6 +233,12 @@ void AreaChecker::CheckDescription(const std::string& text, bool verbose, int in
             blanks = 0;
         } else if (c == '\r') {
             // the LF of the pair counts the line
+        } else if (placeholders && c == '%' && i + 1 < text.size() && (text[i + 1] == 's' || text[i + 1] == 'd')) {
+            // A name or a number goes here: it ends a word as a digit does.
+            if (RepeatedTerminators(terminators))
+                Say("Warning: " + N(terminators) + " terminators before '" + at() + "'\r\n");
+            reset();
+            ++i;
         } else if (IsTerminator(c)) {
             if (blanks > 0)
                 Say("Warning: " + N(blanks) + " spaces before punctuation at '" + at() + "'\r\n");
@@ -269,12 +350,12 @@ void Simulator::DoAcheck(const ArgList& args)
         Print("Current room has no file?!?\r\n");
         return;
     }
-    if (!file->area) {
-        Print("Current room has no Area associated - no scan performed\r\n");
-        return;
-    }
     AreaChecker checker([this](const std::string& text) { Output(text); });
-    checker.CheckArea(*file, *file->area, verbose);
+    // A room file opened on its own has only its rooms to check.
+    if (file->area)
+        checker.CheckArea(*file, *file->area, verbose);
+    else
+        checker.CheckRooms(*file, verbose);
 }
 
 } // namespace Diku

@@ -104,7 +104,8 @@ Finding ReadingFinding(const std::string& message, const std::string& file, int 
     Finding f;
     f.file = file;
     f.line = line;
-    f.severity = Severity::Warning;
+    // What a reader only remarks on ("Note: 3 comment lines kept as they stand") is no warning.
+    f.severity = message.compare(0, 6, "Note: ") == 0 ? Severity::Note : Severity::Warning;
     f.rule = "reading";
     f.message = message;
     // The readers name their record as "Room #3001" at the start of the message.

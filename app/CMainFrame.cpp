@@ -38,14 +38,18 @@
 #include "CDikuDoc.h"
 #include "CMapView.h"
 #include "CommandTable.h"
+#include "Commands.h"
 #include "Diku/RecordKinds.h"
+#include "Diku/RecordPlace.h"
 #include "Diku/RefChecker.h"
+#include "Diku/SourceMap.h"
 #include "Diku/TextReader.h"
 #include "Diku/AreFile.h"
 #include "DocumentManager.h"
 #include "FindPane.h"
 #include "Printing.h"
 #include "ProblemsPane.h"
+#include "editors/EditorPlace.h"
 
 namespace Quorvane {
 
@@ -693,6 +697,8 @@ void CMainFrame::CheckReferences()
     };
     QString text =
         tr("Check References: %1, %2").arg(counted(result.errors, "error"), counted(result.warnings, "warning"));
+    if (result.notes > 0)
+        text += QStringLiteral(", ") + counted(result.notes, "note");
     for (const auto& [kind, references] : result.notChecked)
         text += tr("; no %1s open, %2 naming them not checked")
                     .arg(QString::fromStdString(kind), counted(references, "number"));
@@ -732,8 +738,13 @@ bool CMainFrame::ShowFinding(const Diku::Finding& finding)
             continue;
         if (auto* w = dynamic_cast<QWidget*>(view))
             w->setFocus();
-        if (view->CommandEnabled(ID_EDIT_EDIT))
+        if (view->CommandEnabled(ID_EDIT_EDIT)) {
+            // The editor opens on what the finding's line names: an exit, a zone command.
+            const Diku::CheckedFile file = CheckedFileOf(doc, false);
+            SetNextEditPlace(Diku::PlaceOfFinding(finding, Diku::SourceMap(file.text, file.kind)));
             view->RunCommand(ID_EDIT_EDIT);
+            SetNextEditPlace({});
+        }
         return true;
     }
     return false;

@@ -181,7 +181,8 @@ QStringList SectionsOf(const QByteArray& text)
         const QByteArray line = raw.trimmed();
         if (line.size() < 2 || line[0] != '#' || !std::isalpha(static_cast<unsigned char>(line[1])))
             continue;
-        const QString word = QString::fromLatin1(line.split(' ').front());
+        // Merc headers often put a tab after the section name ("#AREA\t{ 5 20}").
+        const QString word = QString::fromLatin1(line.simplified().split(' ').front());
         if (!sections.contains(word))
             sections << word;
     }

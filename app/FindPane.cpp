@@ -19,9 +19,11 @@
 #include "CDikuDoc.h"
 #include "Diku/AreFile.h"
 #include "Diku/DikuFile.h"
+#include "Diku/RecordPlace.h"
 #include "DocumentManager.h"
 #include "ModelText.h"
 #include "RecordReplace.h"
+#include "editors/EditorPlace.h"
 
 namespace Quorvane {
 
@@ -82,6 +84,10 @@ struct HitRow {
     QString text;
     const Diku::DikuFileBase* source = nullptr;
     Diku::DikuItem* record = nullptr;
+    // Where in the record the match is, for the editor to show it.
+    int fieldIndex = 0;
+    std::size_t position = 0;
+    std::size_t length = 0;
 };
 
 } // namespace
@@ -320,7 +326,8 @@ void FindPane::RunSearch()
     for (std::size_t i = 0; i < hits.size() && i < MaxResults; ++i) {
         const Diku::SearchHit& h = hits[i];
         rows.push_back({titles[h.file], QString::fromLatin1(h.file->KindName()), h.record->GetVnum(),
-                        QString::fromLatin1(h.fieldName.c_str()), FromModel(h.excerpt), h.file, h.record});
+                        QString::fromLatin1(h.fieldName.c_str()), FromModel(h.excerpt), h.file, h.record,
+                        h.field, h.position, h.length});
     }
     m_narrowable = plain && matcher->IsValid() && !cut;
     m_lastNeedle = needle;
@@ -384,8 +391,11 @@ bool FindPane::OpenResult(int row, bool edit)
         if (w && frame && frame->isAncestorOf(w))
             v->ShowRecord(record);
     }
-    if (edit)
+    if (edit) {
+        SetNextEditPlace(Diku::PlaceOfMatch(*record, hit->fieldIndex, hit->position, hit->length));
         record->Edit(frame ? static_cast<QWidget*>(frame) : static_cast<QWidget*>(this));
+        SetNextEditPlace({});
+    }
     return true;
 }
 

@@ -1,4 +1,4 @@
-// check: the simulator's area checker over one area file, without walking to a room first; with
+// check: the simulator's area checker over one area or record file, without walking to a room first; with
 // --refs, the reference checker over any number of world files read as one world.
 
 #include <filesystem>
@@ -17,7 +17,7 @@ namespace Quorvane {
 namespace {
 
 constexpr const char* Usage =
-    "check [--verbose] <area.are> | check --refs [--format text|json] [--one-way] [--unreachable] <files...>";
+    "check [--verbose] <file> | check --refs [--format text|json] [--one-way] [--unreachable] <files...>";
 
 // Exit status of the reference check: errors found, as a compiler does.
 constexpr int ExitFindings = 1;
@@ -137,17 +137,25 @@ int Check(const Args& args, CliStreams& io)
         return UsageError(io, "'--format', '--one-way' and '--unreachable' go with '--refs'");
 
     if (inputs.size() != 1 || inputs[0].empty())
-        return UsageError(io, inputs.empty() ? "no area file" : "one area file at a time");
+        return UsageError(io, inputs.empty() ? "no file to check" : "one file at a time");
     const std::string& path = inputs[0];
-    if (KindOfPath(path) != WorldFileKind::Area)
-        return UsageError(io, "'" + path + "' is a stand-alone record file; the checker reads an area file");
+    const WorldFileKind kind = KindOfPath(path);
 
+    // A stand-alone record file is read into its place in an area, and only its section is checked,
+    // as the editor's console does in a room file's window.
     Diku::AreFile area;
     int rc = -1;
     std::error_code ec;
     if (!std::filesystem::is_directory(path, ec)) {
         Diku::DiagnosticCapture capture;
-        rc = area.Load(path);
+        switch (kind) {
+        case WorldFileKind::Area: rc = area.Load(path); break;
+        case WorldFileKind::Rooms: rc = area.rooms.Load(path); break;
+        case WorldFileKind::Mobiles: rc = area.mobiles.Load(path); break;
+        case WorldFileKind::Objects: rc = area.objects.Load(path); break;
+        case WorldFileKind::Shops: rc = area.shops.Load(path); break;
+        case WorldFileKind::Zones: rc = area.zones.Load(path); break;
+        }
         io.err << PrefixLines(capture.Text(), path);
     }
     if (rc != 0) {
@@ -157,7 +165,14 @@ int Check(const Args& args, CliStreams& io)
 
     LineFeedWriter writer(io.out);
     Diku::AreaChecker checker([&writer](const std::string& text) { writer.Write(text); });
-    checker.CheckArea(area.rooms, area, verbose);
+    switch (kind) {
+    case WorldFileKind::Area: checker.CheckArea(area.rooms, area, verbose); break;
+    case WorldFileKind::Rooms: checker.CheckRooms(area.rooms, verbose); break;
+    case WorldFileKind::Mobiles: checker.CheckMobiles(area.mobiles, verbose); break;
+    case WorldFileKind::Objects: checker.CheckObjects(area.objects, verbose); break;
+    case WorldFileKind::Shops: checker.CheckShops(area.shops, verbose); break;
+    case WorldFileKind::Zones: checker.CheckZones(area.zones, verbose); break;
+    }
     writer.Flush();
     return ExitOk;
 }

@@ -33,6 +33,14 @@ std::string Usage()
     return text;
 }
 
+std::vector<std::pair<std::string, std::string>> CommandTable()
+{
+    std::vector<std::pair<std::string, std::string>> table;
+    for (const auto& [name, c] : Commands())
+        table.emplace_back(name, c.usage);
+    return table;
+}
+
 namespace {
 
 // What `help <command>` says beyond the usage line.
@@ -40,27 +48,49 @@ const std::map<std::string, const char*>& Explanations()
 {
     static const std::map<std::string, const char*> texts{
         {"check",
-         "Reads one area file and checks its texts for typing mistakes, as the simulator's acheck\n"
-         "does, without walking to a room first. --verbose also names every text that was checked.\n"
-         "Findings go to standard output; reading problems of the file go to standard error.\n"},
+         "Without --refs: reads one area file and checks the texts of its rooms, mobiles, objects,\n"
+         "zones and shops for typing mistakes, as the simulator's acheck does, without walking to a\n"
+         "room first; a record file (.wld .mob .obj .shp .zon) has its own kind checked. Only\n"
+         "records with findings are named, each finding on one line.\n"
+         "  --verbose        also report empty texts and doubtful capitals in mid-sentence.\n"
+         "\n"
+         "With --refs: reads any number of world files (.are .wld .mob .obj .shp .zon) as one world\n"
+         "and checks the numbers they name: exits, teleports, resets and shops that lead to records\n"
+         "the files do not hold (errors), numbers used twice (errors), door keys that are no object,\n"
+         "resets in a doubtful order or position (warnings). Each finding is one line,\n"
+         "file:line: severity: message [rule]; the counts go to standard error. The exit status is 1\n"
+         "when errors were found.\n"
+         "  --format text|json  print the findings as lines (the default) or as one JSON array.\n"
+         "  --one-way        add a note for each exit whose room has no exit back.\n"
+         "  --unreachable    add a note for each room that no exit or teleport leads to.\n"
+         "\n"
+         "Findings go to standard output; reading problems of the files go to standard error.\n"},
         {"convert",
          "Reads world files of any kind (.are .wld .mob .obj .shp .zon) and writes all their records\n"
-         "as one file in canonical form; the output's extension chooses its kind (.are for a whole\n"
-         "area, or the extension of one record kind).\n"},
+         "as one file in canonical form.\n"
+         "  -o, --output <output>  the file to write; its extension chooses its kind (.are for a\n"
+         "                   whole area, or the extension of one record kind).\n"},
         {"import-merc",
          "Reads an area file of the Merc 2.2 family and writes it as a Gloamweald file, as the\n"
-         "editor's Import does; the output's extension chooses its kind. Merc sections that have no\n"
-         "Gloamweald counterpart (help entries) are left out.\n"},
+         "editor's Import does. Merc sections that have no Gloamweald counterpart (help entries) are\n"
+         "left out.\n"
+         "  -o, --output <output>  the file to write; its extension chooses its kind.\n"},
         {"info",
-         "Reads world files and prints how many records of each kind they hold, with the range of\n"
-         "their numbers, and what the readers reported.\n"},
+         "Reads world files and prints, for each and in total, how many records of each kind they\n"
+         "hold, then what the readers reported (or \"no reading problems\"). It has no options.\n"},
         {"renumber",
-         "Moves the numbers of an area's records to a new range starting at --base, keeping every\n"
-         "reference between them; --no-<kind> leaves that kind's numbers as they are.\n"},
+         "Moves the numbers of an area's records to a new range, keeping every reference between\n"
+         "them (exits, resets, shops, keys).\n"
+         "  --base N         the first number of the new range, from 1 to 60000.\n"
+         "  --no-mobiles, --no-objects, --no-rooms, --no-shops, --no-zones\n"
+         "                   leave the numbers of that kind as they are.\n"
+         "  -o, --output <output>  the file to write; its extension chooses its kind.\n"},
         {"sim",
          "Runs the simulator console in a terminal over the given world files: commands come from\n"
-         "standard input, one per line (goto, look, n/e/s/w/u/d, exits, dig, zload, acheck, help);\n"
-         "--echo also writes each command after its prompt, as the editor's console shows it.\n"},
+         "standard input, one per line (goto, look, n/e/s/w/u/d, exits, dig, delete, teleport,\n"
+         "zload, acheck, help), and the console's answers go to standard output.\n"
+         "  --echo           also write each command after its prompt, as the editor's console\n"
+         "                   shows it.\n"},
     };
     return texts;
 }

@@ -3,6 +3,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Quorvane {
@@ -26,5 +27,7 @@ enum ExitCode : int { ExitOk = 0, ExitFileError = 1, ExitUsage = 2 };
 int RunCli(int argc, char** argv);
 int RunCommand(const Args& argv, CliStreams& io);  // argv[0] is the command name
 std::string Usage();
+// Every registered command's name and usage line, by name.
+std::vector<std::pair<std::string, std::string>> CommandTable();
 
 } // namespace Quorvane

@@ -66,6 +66,12 @@ CZoneEditor::CZoneEditor(Diku::Zone& zone, QWidget* parent)
     m_ui->topRoomEdit->setText(QString::number(m_copy.topRoom));
     m_ui->lifespanEdit->setText(QString::number(m_copy.lifespan));
     FillEnumCombo(m_ui->resetModeCombo, ResetModeLabels(), m_copy.resetMode, &Diku::ResetModeNames);
+    // Real zones keep more bits beside the mode (258 is 2 with 256 set); the stored value stays, and
+    // its entry names the mode of its low bits with the rest beside it.
+    const int mode = m_copy.resetMode.Value();
+    if (mode > 2 && (mode & 3) <= 2)
+        m_ui->resetModeCombo->setItemText(m_ui->resetModeCombo->currentIndex(),
+                                          QStringLiteral("%1 + %2").arg(ResetModeLabels().at(mode & 3)).arg(mode & ~3));
     FitChars(m_ui->vnumEdit, 7);
     FitChars(m_ui->topRoomEdit, 7);
     FitChars(m_ui->lifespanEdit, 5);

@@ -15,6 +15,7 @@
 #include "editors/CShopEditor.h"
 #include "editors/CThingEditor.h"
 #include "editors/CZoneEditor.h"
+#include "editors/EditorPlace.h"
 #include "editors/EditorSupport.h"
 
 namespace Quorvane {
@@ -30,6 +31,7 @@ template <class Editor, class Record>
 int Run(Record& record, QWidget* parent)
 {
     Editor editor(record, parent);
+    SelectEditorPlace(editor, TakeEditPlace(record));
     return RunDialog(editor);
 }
 

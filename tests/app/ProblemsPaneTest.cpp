@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QStatusBar>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -85,6 +86,7 @@ private slots:
     void doubleClickOpensTheRecordOfAFinding();
     void doubleClickOpensTheRecordOfAReadingProblem();
     void repeatedMessagesFoldIntoOneLine();
+    void aReadersNoteCountsAsANote();
 };
 
 void ProblemsPaneTest::checkReferencesGroupsByFileAndRule()
@@ -196,6 +198,15 @@ void ProblemsPaneTest::repeatedMessagesFoldIntoOneLine()
                                                         "(500 times, first at this line)"));
     // Copying still gives every message.
     QCOMPARE(ed.Frame()->Problems()->Lines().size(), 501);
+}
+
+void ProblemsPaneTest::aReadersNoteCountsAsANote()
+{
+    // Comment lines kept between records are remarked on, not warned about.
+    Editor ed;
+    QVERIFY(ed.Open(QStringLiteral(QUORVANE_FIXTURES "/lossless/commented.mob")));
+    ed.Frame()->CheckReferences();
+    QCOMPARE(ed.Frame()->statusBar()->currentMessage(), QStringLiteral("Check References: 0 errors, 0 warnings, 1 note"));
 }
 
 QTEST_MAIN(ProblemsPaneTest)

@@ -101,6 +101,10 @@ void ShellTest::importMakesAnUntitledArea()
     // From then on Save uses that name without asking.
     ed.Frame()->OnCommand(ID_FILE_SAVE);
     QCOMPARE(ed.saveNameAsked, 2);
+    // The summary names the section left out by its name alone, though the header line
+    // carries a tab after "#AREA".
+    QCOMPARE(ed.informed.size(), 1);
+    QVERIFY2(ed.informed.front().contains("Left out: the help entries (#HELPS).\n"), qPrintable(ed.informed.front()));
     // What the import reported is listed under the imported file's name.
     for (const QString& line : ed.Frame()->Problems()->Lines())
         QVERIFY2(line.startsWith("hollow.are: "), qPrintable(line));

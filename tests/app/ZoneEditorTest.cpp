@@ -523,6 +523,26 @@ private slots:
         QCOMPARE(rec.notes.size(), size_t(1));
     }
 
+    void resetModesShowByNameAndKeepTheirExtraBits()
+    {
+        // Real zones store modes such as 258: "Always" with 256 set beside it.
+        const struct {
+            int stored;
+            const char* shown;
+        } cases[] = {{2, "Always"}, {258, "Always + 256"}, {257, "Empty + 256"}, {512, "Never + 512"}, {3, "Unnamed 3"}};
+        for (const auto& c : cases) {
+            Zone zone = SampleZone();
+            zone.resetMode = c.stored;
+            CZoneEditor editor(zone, nullptr);
+            QCOMPARE(Child<QComboBox>(&editor, "resetModeCombo")->currentText(), QString::fromLatin1(c.shown));
+            // OK without touching the box keeps the stored value.
+            Zone copy = zone;
+            CZoneEditor again(copy, nullptr);
+            again.accept();
+            QCOMPARE(copy.resetMode.Value(), c.stored);
+        }
+    }
+
     void formShowsEverythingAndTabsInReadingOrder()
     {
         Diku::AreFile area;

@@ -45,7 +45,7 @@ TEST(CheckCommandTest, PrintsWhatAcheckPrints)
     // The simulator's acheck from the area's first room gives the same lines.
     const std::string walk = ReadFile(Fixtures + "walk.expected");
     const std::size_t from = walk.find("Checking Rooms:\n");
-    const std::size_t to = walk.find("Checking Shops: - NOT IMPLEMENTED\n");
+    const std::size_t to = walk.find("Checking Shops:\n");
     ASSERT_NE(from, std::string::npos);
     ASSERT_NE(to, std::string::npos);
     EXPECT_EQ(walk.substr(from, to - from), r.out.substr(0, to - from));
@@ -56,25 +56,26 @@ TEST(CheckCommandTest, VerboseAddsTheDoubtfulWarnings)
     const Result quiet = Check({Fixtures + "keep.are"});
     const Result verbose = Check({"--verbose", Fixtures + "keep.are"});
     EXPECT_EQ(verbose.rc, 0);
-    std::string stripped = verbose.out;
+    // The three exits without a description are named with their finding; the rest is as quiet.
+    std::string expected = quiet.out;
+    auto insert = [&expected](const std::string& after, const std::string& lines) {
+        const std::size_t at = expected.find(after);
+        ASSERT_NE(at, std::string::npos) << after;
+        expected.insert(at + after.size(), lines);
+    };
     const std::string empty = "Warning: Empty Description\n";
-    int count = 0;
-    for (std::size_t p; (p = stripped.find(empty)) != std::string::npos; ++count)
-        stripped.erase(p, empty.size());
-    EXPECT_EQ(count, 3);  // the three exits without a description
-    EXPECT_EQ(stripped, quiet.out);
+    insert("Checking Rooms:\n", "Room: #100\nDoor: Unnamed 7\t\n" + empty);
+    insert("'A cellar ' after sentence terminator\n", "Door: south\t\n" + empty);
+    insert("'The cella' at first paragraph\n", "Room: #102\nDoor: west\tdoor oak\n" + empty);
+    EXPECT_EQ(verbose.out, expected);
 }
 
 TEST(CheckCommandTest, RunsOnTheExampleArea)
 {
     const Result r = Check({std::string(QUORVANE_EXAMPLES) + "/midgaard-lane.are"});
     EXPECT_EQ(r.rc, 0);
-    EXPECT_EQ(r.out.rfind("Checking Rooms:\nRoom: #", 0), 0u) << r.out;
-    EXPECT_NE(r.out.find("Checking Mobs:\nMobile: #"), std::string::npos);
-    EXPECT_NE(r.out.find("Checking Objects:\nObject: #"), std::string::npos);
-    const std::string tail = "Checking Zones: - NOT IMPLEMENTED\nChecking Shops: - NOT IMPLEMENTED\n";
-    ASSERT_GE(r.out.size(), tail.size());
-    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+    // The example is written to the conventions: every section, and no record named.
+    EXPECT_EQ(r.out, "Checking Rooms:\nChecking Mobs:\nChecking Objects:\nChecking Zones:\nChecking Shops:\n");
     EXPECT_EQ(r.out.find('\r'), std::string::npos);
 }
 
@@ -91,15 +92,48 @@ TEST(CheckCommandTest, ReadingProblemsGoToStandardErrorAndTheCheckStillRuns)
     EXPECT_EQ(r.out.find(damaged), std::string::npos) << r.out;
 }
 
+TEST(CheckCommandTest, ZonesAndShopsAreCheckedAndCleanRecordsNotNamed)
+{
+    const Result r = Check({Fixtures + "market.are"});
+    EXPECT_EQ(r.rc, 0);
+    EXPECT_EQ(r.out, "Checking Rooms:\n"
+                     "Checking Mobs:\n"
+                     "Checking Objects:\n"
+                     "Checking Zones:\n"
+                     "Zone: #6\n"
+                     "Warning-Title: 2 spaces before 'Market'\n"
+                     "Command 3: *  restock ,then open\n"
+                     "Warning: 1 spaces before punctuation at ',then ope'\n"
+                     "Checking Shops:\n"
+                     "Shop: #6\n"
+                     "Message: Seller Broke\n"
+                     "Warning: 1 spaces before punctuation at ', but I j'\n"
+                     "Warning 2 spaces before 'but I jus'\n"
+                     "Message: Tell Sell\n"
+                     "Warning: 1 spaces before 'Thanks' after sentence terminator\n"
+                     "Warning: 2 consecutive terminators at 'Thanks'\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(CheckCommandTest, ARecordFileIsCheckedForItsOwnKind)
+{
+    // The annex's only exit has no description: a finding only when verbose.
+    const Result rooms = Check({"--verbose", Fixtures + "annex.wld"});
+    EXPECT_EQ(rooms.rc, 0);
+    EXPECT_EQ(rooms.out, "Checking Rooms:\nRoom: #200\nDoor: east\t\nWarning: Empty Description\n");
+    EXPECT_EQ(Check({Fixtures + "annex.wld"}).out, "Checking Rooms:\n");
+
+    EXPECT_EQ(Check({Fixtures + "hall.zon"}).out, "Checking Zones:\nZone: #7\nWarning-Title: 2 spaces before 'Hall'\n");
+}
+
 TEST(CheckCommandTest, ArgumentAndFileErrors)
 {
     const std::string keep = Fixtures + "keep.are";
     CliTest::ExpectRefusals({
-        {{"check"}, 2, "no area file"},
-        {{"check", "--verbose"}, 2, "no area file"},
-        {{"check", keep, keep}, 2, "one area file at a time"},
+        {{"check"}, 2, "no file to check"},
+        {{"check", "--verbose"}, 2, "no file to check"},
+        {{"check", keep, keep}, 2, "one file at a time"},
         {{"check", "-v", keep}, 2, "unknown option '-v'"},
-        {{"check", Fixtures + "annex.wld"}, 2, "stand-alone record file"},
         {{"check", Fixtures + "missing.are"}, 1, "cannot open '" + Fixtures + "missing.are'"},
         {{"check", Fixtures}, 1, "cannot open '" + Fixtures + "'"},
     });

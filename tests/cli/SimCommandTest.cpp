@@ -87,7 +87,8 @@ TEST(SimCommandTest, WithoutEchoTheAnswerFollowsThePrompt)
 TEST(SimCommandTest, AStandAloneRoomFileHasNoArea)
 {
     const Result r = Sim({Annex, Keep}, "goto 200\nacheck\ne\n");
-    EXPECT_NE(r.out.find("200> Current room has no Area associated - no scan performed\n"), std::string::npos);
+    // Its rooms are all acheck has to look at; the annex has no findings.
+    EXPECT_NE(r.out.find("200> Checking Rooms:\n200> "), std::string::npos);
     // Rooms of other open files are reachable.
     EXPECT_NE(r.out.find("200> #100 The Gate House\n"), std::string::npos);
 }
@@ -131,7 +132,7 @@ TEST(SimCommandTest, NoCommandLineStopsTheSimulator)
     EXPECT_NE(out.find("100> dig x \"\"\n100> "), std::string::npos);
     EXPECT_NE(out.find("Room 104 created\n"), std::string::npos);
     EXPECT_NE(out.find("100> look \"\"\nCan't find  in The Gate House\n"), std::string::npos);
-    EXPECT_NE(out.find("Checking Shops: - NOT IMPLEMENTED\n"), std::string::npos);
+    EXPECT_NE(out.find("Checking Shops:\n"), std::string::npos);
     EXPECT_NE(out.find("current room 100 deleted!\nroom 100 deleted\nroom 101 deleted\nroom 102 deleted\n"
                        "room 100 doesn't exist\n0> exits\nYou ain't nowhere yet!\n0> n\nYou ain't nowhere yet!\n0> \n"),
               std::string::npos);

@@ -61,7 +61,9 @@ TEST(AreaCheckerTest, DescriptionRules)
         {"what?!*#", false, 0, ""},
         {"  A line.\r\n   Next", false, 2, "Warning: 3 spaces before 'Next' on new line\r\n"},
         {"  A line.\r\n  Next", false, 2, ""},
-        {"A line.\r\nNext", false, 2, "Warning: 0 spaces before 'A line.\r\n' at first paragraph\r\n"},
+        // An excerpt ends at its line's end, so that the finding stays on one line.
+        {"A line.\r\nNext", false, 2, "Warning: 0 spaces before 'A line.' at first paragraph\r\n"},
+        {"a word ,\nNext", false, 0, "Warning: 1 spaces before punctuation at ','\r\n"},
         // Bytes above 127 belong to no class: they end a word like a digit does.
         {"caf\xc3\xa9 bar.  \xc3\x89t\xc3\xa9 Ok", false, 0, ""},
         {"x!! \xc3\xa9", false, 0, "Warning: 2 terminators before '\xc3\xa9'\r\n"},
@@ -133,6 +135,8 @@ TEST(AreaCheckerTest, AcheckWalksTheAreaOfTheCurrentRoom)
 
     RecordingSimulator sim;
     sim.Run("goto 3001");
+    // Only records and parts with findings are named; the exit and the mobile without a
+    // description have one only when verbose.
     const std::string report =
         "Checking Rooms:\r\n"
         "Room: #3001\r\n"
@@ -143,28 +147,50 @@ TEST(AreaCheckerTest, AcheckWalksTheAreaOfTheCurrentRoom)
         "Warning: 0 spaces before 'Grey dust' at first paragraph\r\n"
         "Door: north\tdoor\r\n"
         "Warning: 2 spaces before 'A door.' at first paragraph\r\n"
-        "Door: >>UNUSED<<\r\n"
-        "%EMPTY%"
-        "Room: #3002\r\n"
+        "%UNUSED%"
         "Checking Mobs:\r\n"
-        "Mobile: #3001\r\n"
-        "%EMPTY%"
+        "%MOBILE%"
         "Checking Objects:\r\n"
         "Object: #3005\r\n"
         "Extra: coin\r\n"
         "Warning: 1 spaces before 'Shiny' after sentence terminator\r\n"
         "Warning: 2 consecutive terminators at 'Shiny'\r\n"
-        "Checking Zones: - NOT IMPLEMENTED\r\n"
-        "Checking Shops: - NOT IMPLEMENTED\r\n";
-    auto expect = [&](const std::string& empty) {
+        "Checking Zones:\r\n"
+        "Checking Shops:\r\n";
+    auto expect = [&](bool verbose) {
         std::string r = report;
-        for (std::size_t p; (p = r.find("%EMPTY%")) != std::string::npos;)
-            r.replace(p, 7, empty);
+        r.replace(r.find("%UNUSED%"), 8, verbose ? "Door: >>UNUSED<<\r\nWarning: Empty Description\r\n" : "");
+        r.replace(r.find("%MOBILE%"), 8, verbose ? "Mobile: #3001\r\nWarning: Empty Description\r\n" : "");
         return r;
     };
-    EXPECT_EQ(sim.Run("acheck"), expect(""));
-    EXPECT_EQ(sim.Run("ac verbose"), expect("Warning: Empty Description\r\n"));
-    EXPECT_EQ(sim.Run("ac Verbose"), expect(""));
+    EXPECT_EQ(sim.Run("acheck"), expect(false));
+    EXPECT_EQ(sim.Run("ac verbose"), expect(true));
+    EXPECT_EQ(sim.Run("ac Verbose"), expect(false));
+}
+
+TEST(AreaCheckerTest, AcheckChecksZoneNamesCommentsAndShopMessages)
+{
+    AreFile area;
+    ASSERT_EQ(area.Load(std::string(QUORVANE_FIXTURES) + "/sim/market.are"), 0);
+    RecordingSimulator sim;
+    sim.Run("goto 600");
+    EXPECT_EQ(sim.Run("acheck"),
+              "Checking Rooms:\r\n"
+              "Checking Mobs:\r\n"
+              "Checking Objects:\r\n"
+              "Checking Zones:\r\n"
+              "Zone: #6\r\n"
+              "Warning-Title: 2 spaces before 'Market'\r\n"
+              "Command 3: *  restock ,then open\r\n"
+              "Warning: 1 spaces before punctuation at ',then ope'\r\n"
+              "Checking Shops:\r\n"
+              "Shop: #6\r\n"
+              "Message: Seller Broke\r\n"
+              "Warning: 1 spaces before punctuation at ', but I j'\r\n"
+              "Warning 2 spaces before 'but I jus'\r\n"
+              "Message: Tell Sell\r\n"
+              "Warning: 1 spaces before 'Thanks' after sentence terminator\r\n"
+              "Warning: 2 consecutive terminators at 'Thanks'\r\n");
 }
 
 TEST(AreaCheckerTest, AcheckNeedsAnArea)
@@ -174,15 +200,19 @@ TEST(AreaCheckerTest, AcheckNeedsAnArea)
     RecordingSimulator sim;
     EXPECT_EQ(sim.Run("acheck"), "You ain't nowhere yet!\r\n");
     sim.Run("goto 3001");
-    EXPECT_EQ(sim.Run("acheck verbose"), "Current room has no Area associated - no scan performed\r\n");
+    // A room file opened on its own has only its rooms to check.
+    EXPECT_EQ(sim.Run("acheck verbose"),
+              "Checking Rooms:\r\nRoom: #3001\r\n"
+              "Warning-Title: Title doesnt start with capital letter\r\n"
+              "Warning-Title: Title Capitalisation needs checking 'hall'\r\n"
+              "Warning: Empty Description\r\n");
 
-    // An area without mobiles or objects still shows every section.
+    // An area without records of a kind still shows every section.
     AreFile area;
     AddRoom(area.rooms, 5000, "Quiet Room", "  Quiet.\r\n");
     sim.Run("goto 5000");
     EXPECT_EQ(sim.Run("acheck"),
-              "Checking Rooms:\r\nRoom: #5000\r\nChecking Mobs:\r\nChecking Objects:\r\n"
-              "Checking Zones: - NOT IMPLEMENTED\r\nChecking Shops: - NOT IMPLEMENTED\r\n");
+              "Checking Rooms:\r\nChecking Mobs:\r\nChecking Objects:\r\nChecking Zones:\r\nChecking Shops:\r\n");
 }
 
 } // namespace

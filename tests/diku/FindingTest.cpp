@@ -83,6 +83,16 @@ TEST(FindingTest, TheTextOfTheMessagesStaysAsItWas)
     EXPECT_EQ(capture.Text(), "Room #5: Unknown optional arg 'X'\nRoom #9: loose\nZone #3: late\n");
 }
 
+TEST(FindingTest, AReadersRemarkIsANoteNotAWarning)
+{
+    // Comment lines between records are kept; saying so must not count as a warning.
+    Diku::DiagnosticCapture capture;
+    Diku::Diagnose("Note: 3 comment lines kept as they stand\nRoom #5: Unknown optional arg 'X'\n");
+    ASSERT_EQ(capture.Findings().size(), 2u);
+    EXPECT_EQ(capture.Findings()[0].severity, Diku::Severity::Note);
+    EXPECT_EQ(capture.Findings()[1].severity, Diku::Severity::Warning);
+}
+
 TEST(FindingTest, PrintedAndJsonForms)
 {
     Finding f;

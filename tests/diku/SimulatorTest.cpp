@@ -40,6 +40,10 @@ TEST_F(SimulatorTest, StartsNowhereAndRoomCommandsSaySo)
 TEST_F(SimulatorTest, CommandLookupByNameAndAbbreviation)
 {
     sim.Run("goto 3001");
+    // The rooms stand in no area: acheck looks at their file alone.
+    const char* const roomsChecked = "Checking Rooms:\r\n"
+                                     "Room: #3001\r\nWarning: 0 spaces before 'A quiet t' at first paragraph\r\n"
+                                     "Room: #3002\r\nWarning: 0 spaces before 'A long ha' at first paragraph\r\n";
     struct Case {
         const char* line;
         const char* expected;
@@ -49,8 +53,8 @@ TEST_F(SimulatorTest, CommandLookupByNameAndAbbreviation)
         {"ex", "Exits:\r\nnorth -- The Hall (3002) <>\r\n"},
         {"Look", "Unknown command: Look\r\n"},
         {"north", "Unknown command: north\r\n"},
-        {"ac", "Current room has no Area associated - no scan performed\r\n"},
-        {"acheck", "Current room has no Area associated - no scan performed\r\n"},
+        {"ac", roomsChecked},
+        {"acheck", roomsChecked},
         {"help de", "usage: delete <r#>\r\n  Deletes the current room.\r\n"},
         {"looks", "Unknown command: looks\r\n"},
     };
