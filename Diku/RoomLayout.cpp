@@ -685,9 +685,9 @@ void RoomLayout::RouteExits()
                 e.stub = false;
                 e.firstPoint = static_cast<int>(m_points.size());
                 e.pointCount = back->pointCount;
-                const auto [from, to] = Route(*back);
-                for (const MapPoint* q = to; q != from; --q)
-                    m_points.push_back(*(q - 1));
+                // By index: the list may move while it grows.
+                for (int q = back->firstPoint + back->pointCount - 1; q >= back->firstPoint; --q)
+                    m_points.push_back(m_points[static_cast<std::size_t>(q)]);
                 continue;
             }
             if (!FindRoute(e, path))
