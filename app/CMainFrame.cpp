@@ -261,8 +261,16 @@ void CMainFrame::CreateMenus()
         if (CMapView* map = MapOf(m_app->Manager().ActiveDocument()))
             map->ExportMapDialog();
     });
-    connect(m_fileMenu, &QMenu::aboutToShow, exportMap,
-            [this, exportMap] { exportMap->setEnabled(MapOf(m_app->Manager().ActiveDocument()) != nullptr); });
+    QAction* exportAtlas = m_fileMenu->addAction(tr("Export A&tlas..."));
+    connect(exportAtlas, &QAction::triggered, this, [this] {
+        if (CMapView* map = MapOf(m_app->Manager().ActiveDocument()))
+            map->ExportAtlasDialog();
+    });
+    connect(m_fileMenu, &QMenu::aboutToShow, exportMap, [this, exportMap, exportAtlas] {
+        const bool map = MapOf(m_app->Manager().ActiveDocument()) != nullptr;
+        exportMap->setEnabled(map);
+        exportAtlas->setEnabled(map);
+    });
     m_fileMenu->addSeparator();
     for (int id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP})
         m_fileMenu->addAction(Action(id));
@@ -317,6 +325,20 @@ void CMainFrame::CreateMenus()
     findToggle->setText(tr("F&ind Results"));
     findToggle->setStatusTip(tr("Show or hide the Find pane"));
     view->addAction(findToggle);
+    // The map's own commands, listed with their keys; they act on the active document's map.
+    QMenu* mapMenu = view->addMenu(tr("&Map"));
+    connect(view, &QMenu::aboutToShow, mapMenu, [this, mapMenu] {
+        mapMenu->clear();
+        CMapView* map = MapOf(m_app->Manager().ActiveDocument());
+        mapMenu->setEnabled(map != nullptr);
+        if (!map)
+            return;
+        for (QAction* a : map->ViewActions()) {
+            QAction* entry = mapMenu->addAction(a->text() + QLatin1Char('\t') +
+                                                a->shortcut().toString(QKeySequence::NativeText));
+            connect(entry, &QAction::triggered, a, &QAction::trigger);
+        }
+    });
 
     m_windowMenu = new QMenu(tr("&Window"), this);
     m_windowMenuAction = menuBar()->addMenu(m_windowMenu);
