@@ -32,14 +32,16 @@ public:
     int notes = 0;
 };
 
-// Every pair of rooms drawn on top of each other where at least one was placed automatically.
+// Every pair of rooms of one level drawn on top of each other where at least one was placed
+// automatically. Levels are pages of their own, so rooms of different levels may share a place.
 std::vector<std::pair<int, int>> AutoOverlaps(const RoomLayout& layout)
 {
     std::vector<std::pair<int, int>> found;
     const auto& rooms = layout.Rooms();
     for (std::size_t i = 0; i < rooms.size(); ++i)
         for (std::size_t j = i + 1; j < rooms.size(); ++j)
-            if ((!rooms[i].stored || !rooms[j].stored) && rooms[i].rect.Intersects(rooms[j].rect))
+            if ((!rooms[i].stored || !rooms[j].stored) && rooms[i].level == rooms[j].level &&
+                rooms[i].rect.Intersects(rooms[j].rect))
                 found.emplace_back(rooms[i].room->GetVnum(), rooms[j].room->GetVnum());
     return found;
 }
@@ -77,12 +79,13 @@ TEST(RoomLayout, ThreeRoomsEastThenNorthAndNothingIsWrittenIntoTheRooms)
     RoomLayout layout;
     layout.Build(rooms);
 
-    EXPECT_EQ(At(layout, a), R(200, 0, 250, 50));
-    EXPECT_EQ(At(layout, b), R(200, 200, 250, 250));
-    EXPECT_EQ(At(layout, c), R(0, 200, 50, 250));
+    // Boxes wide enough for a name, a row apart.
+    EXPECT_EQ(At(layout, a), R(120, 0, 170, 120));
+    EXPECT_EQ(At(layout, b), R(120, 200, 170, 320));
+    EXPECT_EQ(At(layout, c), R(0, 200, 50, 320));
     EXPECT_EQ(layout.Find(a)->level, 1);
     EXPECT_FALSE(layout.Find(a)->stored);
-    EXPECT_EQ(layout.Bounds(), R(0, 0, 250, 250));
+    EXPECT_EQ(layout.Bounds(), R(0, 0, 170, 320));
     // Showing the map is no edit: the rooms keep "not placed" and nobody is told of a change.
     EXPECT_FALSE(a->IsPlaced());
     EXPECT_EQ(counter.notes, 0);
@@ -100,10 +103,10 @@ TEST(RoomLayout, VerticalExitsShiftDiagonallyAndChangeLevel)
     RoomLayout layout;
     layout.Build(rooms);
 
-    EXPECT_EQ(At(layout, up).left - At(layout, a).left, 100);
-    EXPECT_EQ(At(layout, up).top - At(layout, a).top, -100);
+    EXPECT_EQ(At(layout, up).left - At(layout, a).left, RoomStepX / 2);
+    EXPECT_EQ(At(layout, up).top - At(layout, a).top, -RoomStepY / 2);
     EXPECT_EQ(layout.Find(up)->level, 2);
-    EXPECT_EQ(At(layout, down).left - At(layout, a).left, -100);
+    EXPECT_EQ(At(layout, down).left - At(layout, a).left, -RoomStepX / 2);
     EXPECT_EQ(layout.Find(down)->level, 0);
     EXPECT_EQ(layout.Levels(), (std::vector<int>{0, 1, 2}));
 }
@@ -129,7 +132,7 @@ TEST(RoomLayout, AClaimedPlacePushesTheLaterRoomOnAlongItsExit)
     EXPECT_TRUE(AutoOverlaps(layout).empty());
     EXPECT_TRUE(PointsTheWay(At(layout, b), At(layout, e), 1));
     EXPECT_TRUE(PointsTheWay(At(layout, c), At(layout, d), 0));
-    EXPECT_EQ(At(layout, d).top, At(layout, e).top - RoomSpacing);
+    EXPECT_EQ(At(layout, d).top, At(layout, e).top - RoomStepY);
 }
 
 TEST(RoomLayout, NoAutomaticRoomOverlapsAnotherInTangledOrSeparateGroups)
