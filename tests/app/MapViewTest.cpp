@@ -83,12 +83,12 @@ private slots:
     {
         ExampleArea area;
         QVERIFY(QTest::qWaitForWindowExposed(&area.map));
-        QCOMPARE(area.map.PlaceOf(area.a), R(200, 0, 250, 50));
-        QCOMPARE(area.map.PlaceOf(area.b), R(200, 200, 250, 250));
-        QCOMPARE(area.map.PlaceOf(area.c), R(0, 200, 50, 250));
-        QCOMPARE(area.map.ScrollSize(), QSize(450, 450));  // the rooms and a margin of 100 around
-        QCOMPARE(area.map.RoomAt(0, 200), area.a);
-        QCOMPARE(area.map.RoomAt(-1, 200), nullptr);
+        QCOMPARE(area.map.PlaceOf(area.a), R(120, 0, 170, 120));
+        QCOMPARE(area.map.PlaceOf(area.b), R(120, 200, 170, 320));
+        QCOMPARE(area.map.PlaceOf(area.c), R(0, 200, 50, 320));
+        QCOMPARE(area.map.ScrollSize(), QSize(520, 370));  // the rooms and a margin of 100 around
+        QCOMPARE(area.map.RoomAt(0, 120), area.a);
+        QCOMPARE(area.map.RoomAt(-1, 120), nullptr);
         // Automatic places are the map's own: the rooms stay without a position.
         QVERIFY(!area.a->IsPlaced());
         QVERIFY(!area.doc.IsModified());
@@ -189,10 +189,10 @@ private slots:
         QTest::mouseMove(vp, start + QPoint(30, 10));
         QTest::mouseRelease(vp, Qt::LeftButton, {}, start + QPoint(30, 10));
         // A room the map had placed by itself gets a position of its own once it is moved.
-        QCOMPARE(QPoint(area.a->left, area.a->top), QPoint(30, 210));
-        QCOMPARE(area.a->right - area.a->left, 50);
+        QCOMPARE(QPoint(area.a->left, area.a->top), QPoint(30, 130));
+        QCOMPARE(area.a->right - area.a->left, Diku::RoomWidth);
         QCOMPARE(area.a->level, 1);
-        QCOMPARE(area.map.PlaceOf(area.a), R(210, 30, 260, 80));
+        QCOMPARE(area.map.PlaceOf(area.a), R(130, 30, 180, 150));
         QVERIFY(area.map.Layout().Find(area.a)->stored);
         QVERIFY(changes > 0);  // the area hears of it, so it will be saved
 
@@ -219,12 +219,12 @@ private slots:
         QWidget* vp = area.map.viewport();
 
         const QPoint onScreen = area.Center(area.b);
-        QCOMPARE(onScreen, QPoint(225 + 100 - 150, 225 + 100 - 150));
+        QCOMPARE(onScreen, QPoint(260 + 100 - 150, 145 + 100 - 150));
         QTest::mousePress(vp, Qt::LeftButton, {}, onScreen);
         QCOMPARE(area.map.Selected(), area.b);
         QTest::mouseMove(vp, onScreen + QPoint(20, 30));
         QTest::mouseRelease(vp, Qt::LeftButton, {}, onScreen + QPoint(20, 30));
-        QCOMPARE(QPoint(area.b->left, area.b->top), QPoint(220, 230));
+        QCOMPARE(QPoint(area.b->left, area.b->top), QPoint(220, 150));
 
         QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(5, 20));
         QTest::mouseMove(vp, QPoint(30, 40));
@@ -272,7 +272,7 @@ private slots:
 
         QTest::mouseDClick(vp, Qt::LeftButton, Qt::ControlModifier, QPoint(20, 20));
         QVERIFY(!area.b->IsPlaced());
-        QCOMPARE(area.map.PlaceOf(area.c), R(0, 200, 50, 250));
+        QCOMPARE(area.map.PlaceOf(area.c), R(0, 200, 50, 320));
     }
 
     void clearDeletesTheSelectedRoom()
@@ -297,15 +297,15 @@ private slots:
         QImage image(area.map.viewport()->size(), QImage::Format_RGB32);
         area.map.viewport()->render(&image);
         // The red teleport marker sits at the teleport point of room 1.
-        const QPoint tp = area.map.ToWindow(QPoint(25, 237));
+        const QPoint tp = area.map.ToWindow(QPoint(60, 157));
         QCOMPARE(image.pixelColor(tp), QColor(255, 0, 0));
         // A room box's outline is black, its inside the colour of its sector.
-        QCOMPARE(image.pixelColor(area.map.ToWindow(QPoint(0, 220))), QColor(Qt::black));
-        QCOMPARE(image.pixelColor(area.map.ToWindow(QPoint(10, 205))), MapPainter::SectorColor(0));
+        QCOMPARE(image.pixelColor(area.map.ToWindow(QPoint(0, 140))), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(area.map.ToWindow(QPoint(10, 125))), MapPainter::SectorColor(0));
         // The view draws at 100% from the layout's origin: W gives the window point of a map point.
         auto W = [&area](int x, int y) { return area.map.ToWindow(QPoint(x, y)); };
         // Neither added exit moved room 3.
-        QCOMPARE(area.map.PlaceOf(area.c), R(0, 200, 50, 250));
+        QCOMPARE(area.map.PlaceOf(area.c), R(0, 200, 50, 320));
         // Exit lines are black, stubs into other areas grey: both are dark on the white map.
         auto blackNear = [&image](QPoint p) {
             for (int dy = -1; dy <= 1; ++dy)
@@ -317,17 +317,22 @@ private slots:
         // The up exit to a room outside the area: a stub of 25 points up and to the right of room
         // 3's top right corner.
         for (int k = 5; k <= 24; k += 6)
-            QVERIFY2(blackNear(W(250 + k, 0 - k)), qPrintable(QString::number(k)));
+            QVERIFY2(blackNear(W(320 + k, 0 - k)), qPrintable(QString::number(k)));
         // Direction 7 has no anchor of its own nor an opposite: from room 3's top left corner to
         // room 1's.
         for (int k = 20; k <= 180; k += 40)
-            QVERIFY2(blackNear(W(200 - k, 0 + k)), qPrintable(QString::number(k)));
-        // Room 2 teleports out of the area: its red marker, and a dotted line above the room.
-        QCOMPARE(image.pixelColor(W(225, 237)), QColor(255, 0, 0));
+            QVERIFY2(blackNear(W(200 - k, k * 120 / 200)), qPrintable(QString::number(k)));
+        // Room 2 teleports out of the area: its red marker, and a dotted line up and to the left.
+        QCOMPARE(image.pixelColor(W(260, 157)), QColor(255, 0, 0));
         int red = 0;
-        for (int y = 176; y < 234; ++y)
-            red += image.pixelColor(W(225, y)) == QColor(255, 0, 0);
-        QVERIFY(red > 10 && red < 58);
+        for (int k = 4; k < 60; ++k) {
+            const QPoint at = W(260 - 35 * k / 62, 157 - k);
+            bool near = false;
+            for (int dx = -1; dx <= 1; ++dx)
+                near = near || image.pixelColor(at + QPoint(dx, 0)) == QColor(255, 0, 0);
+            red += near;
+        }
+        QVERIFY(red > 10 && red < 56);
     }
     void zoomKeepsThePointUnderTheCursorAndTheKeysWork()
     {
@@ -432,8 +437,10 @@ private slots:
         map.OnInitialUpdate();
         map.show();
         QVERIFY(QTest::qWaitForWindowExposed(&map));
-        QCOMPARE(map.Level(), Diku::AllLevels);
+        // All levels at once would stack their rooms: a page opens on its first room's level.
+        QCOMPARE(map.Level(), 1);
         const Diku::MapPoint up = map.PlaceOf(upstairs).Center();
+        map.SetLevel(Diku::AllLevels);
         QCOMPARE(map.RoomAt(up.x, up.y), upstairs);
 
         map.setFocus();
@@ -491,7 +498,7 @@ private slots:
         QVERIFY(text.contains("#2"));
         QVERIFY(area.map.ExportTo(dir.filePath("map.png"), &error));
         QImage png(dir.filePath("map.png"));
-        QVERIFY(png.width() >= 450 && png.height() >= 450);
+        QVERIFY(png.width() >= 520 && png.height() >= 370);  // full size: every label legible
 
         QVERIFY(!area.map.ExportTo(dir.filePath("map.bmp"), &error));
         QCOMPARE(error, QString("Choose a file name ending in .png or .svg."));
