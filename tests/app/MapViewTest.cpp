@@ -382,6 +382,8 @@ private slots:
 
         map.Fit();
         QVERIFY(map.Zoom() < 0.1);
+        // The whole page fits: no scroll bar is left (they go once the event loop has run).
+        QTRY_VERIFY(!map.horizontalScrollBar()->isVisible() && !map.verticalScrollBar()->isVisible());
         const Diku::MapRect all = map.VisibleMap();
         const Diku::MapRect bounds = map.Layout().Bounds();
         QVERIFY(all.left <= bounds.left && bounds.right <= all.right);
