@@ -343,7 +343,6 @@ void CMapView::UpdateZones()
                            z);
     }
     m_zoneBox->setCurrentIndex(std::max(0, m_zoneBox->findData(m_zone)));
-    m_zoneBox->setEnabled(m_zoneBox->count() > 1);
 }
 
 QString CMapView::ZoneName(int zone) const
