@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "Diku/Mobile.h"
+#include "Diku/Zone.h"
 
 #include "CAreaDoc.h"
 #include "CAreaSplitter.h"
@@ -551,6 +552,123 @@ private slots:
         sim->Console()->Execute("goto 1");
         QCOMPARE(map->Here(), home);
         QVERIFY(map->VisibleMap().Contains(25, 25));
+    }
+
+    // Arrows walk the exits, or to the nearest room that way where there is none; Enter edits.
+    void arrowKeysMoveTheSelectionAndEnterEdits()
+    {
+        ExampleArea area;
+        QVERIFY(QTest::qWaitForWindowExposed(&area.map));
+        area.map.setFocus();
+        QTRY_VERIFY(area.map.hasFocus());
+        QTest::keyClick(&area.map, Qt::Key_Right);  // nothing selected: a room in view is
+        QVERIFY(area.map.Selected() != nullptr);
+
+        area.map.Select(area.a);
+        struct Step {
+            Qt::Key key;
+            Room* expected;
+        } steps[] = {
+            {Qt::Key_Right, area.b},  // through room 1's east exit
+            {Qt::Key_Up, area.c},     // through room 2's north exit
+            {Qt::Key_Down, area.b},   // no exit down the page: the nearest room that way
+            {Qt::Key_Left, area.a},   // likewise west
+            {Qt::Key_Left, area.a},   // nothing further west: the selection stays
+        };
+        for (const Step& step : steps) {
+            QTest::keyClick(&area.map, step.key);
+            QCOMPARE(area.map.Selected(), step.expected);
+        }
+        int edits = 0;
+        auto previous = Diku::SetEditHook([&](Diku::DikuItem& item, void*) {
+            edits += &item == area.a;
+            return 0;
+        });
+        QTest::keyClick(&area.map, Qt::Key_Return);
+        Diku::SetEditHook(previous);
+        QCOMPARE(edits, 1);
+
+        // Single keys zoom and fit while the map has the focus.
+        QTest::keyClick(&area.map, Qt::Key_Plus);
+        QCOMPARE(area.map.Zoom(), 1.25);
+        QTest::keyClick(&area.map, Qt::Key_0);
+        QCOMPARE(area.map.Zoom(), 1.0);
+        QTest::keyClick(&area.map, Qt::Key_Minus);
+        QCOMPARE(area.map.Zoom(), 1.0 / 1.25);
+        QTest::keyClick(&area.map, Qt::Key_F);
+        QTRY_VERIFY(!area.map.horizontalScrollBar()->isVisible() && !area.map.verticalScrollBar()->isVisible());
+        QCOMPARE(area.map.ViewActions().size(), 6);
+    }
+
+    void tabReachesEveryToolbarControl()
+    {
+        ExampleArea area;
+        QVERIFY(QTest::qWaitForWindowExposed(&area.map));
+        area.map.activateWindow();
+        area.map.setFocus();
+        QTRY_VERIFY(area.map.hasFocus());
+        QStringList reached;
+        for (int k = 0; k < 8; ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QWidget* w = QApplication::focusWidget(); w && w != &area.map)
+                reached << w->accessibleName();
+        }
+        for (const char* name : {"Zone", "Level", "Zoom out", "Zoom in", "Fit"})
+            QVERIFY2(reached.contains(name), qPrintable(reached.join(", ")));
+    }
+
+    // Each zone is a page: choosing a record of another zone turns to its page, and a stub to
+    // another page leads there with one click.
+    void zonesArePagesAndStubsLeadToThem()
+    {
+        CAreaDoc doc;
+        Room* inn = AddRoom(doc.Area(), 3001);
+        Room* yard = AddRoom(doc.Area(), 3002);
+        Room* path = AddRoom(doc.Area(), 6001);
+        inn->zone = yard->zone = 30;
+        path->zone = 60;
+        AddExit(inn, 1, 3002);
+        AddExit(yard, 3, 3001);
+        AddExit(yard, 1, 6001);
+        auto zone = std::make_unique<Diku::Zone>();
+        zone->SetVnum(60);
+        zone->SetName("Haon-Dor");
+        doc.Area().zones.Add(std::move(zone));
+        CMapView map(&doc);
+        map.resize(700, 500);
+        map.OnInitialUpdate();
+        map.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&map));
+        QCOMPARE(map.Zones(), (std::vector<int>{30, 60}));
+        QCOMPARE(map.Zone(), 30);
+        QCOMPARE(map.Layout().Count(), 2);
+        QCOMPARE(map.ZoneName(60), QString("Haon-Dor"));
+        QCOMPARE(map.ZoneName(30), QString("zone 30"));
+
+        // The stub's label: "#6001 Haon-Dor →" beside the end of the yard's east stub.
+        const Diku::PlacedExit* east = nullptr;
+        const auto [first, last] = map.Layout().ExitRange(map.Layout().IndexOf(yard));
+        for (int k = first; k < last; ++k)
+            if (map.Layout().Exits()[k].toVnum == 6001)
+                east = &map.Layout().Exits()[k];
+        QVERIFY(east && east->stub && east->toZone == 60);
+        QCOMPARE(MapPainter::StubText(*east, map.ZoneName(60)), QString::fromUtf8("#6001 Haon-Dor \u2192"));
+        const Diku::MapPoint end = Diku::StubEnd(east->start, east->direction);
+        QVERIFY(map.VisibleMap().Contains(end.x + 20, end.y));
+        QTest::mouseClick(map.viewport(), Qt::LeftButton, {}, map.ToWindow(QPoint(end.x + 20, end.y)));
+        QCOMPARE(map.Zone(), 60);
+        QCOMPARE(map.Selected(), path);
+
+        QVERIFY(map.ShowRecord(inn));
+        QCOMPARE(map.Zone(), 30);
+        QCOMPARE(map.Selected(), inn);
+
+        // A room drawn on a page belongs to its zone.
+        map.SetZone(60);
+        const QPoint a = map.ToWindow(QPoint(map.PlaceOf(path).left, map.PlaceOf(path).bottom + 80));
+        QTest::mousePress(map.viewport(), Qt::LeftButton, {}, a);
+        QTest::mouseRelease(map.viewport(), Qt::LeftButton, {}, a + QPoint(60, 30));
+        QCOMPARE(doc.Area().rooms.Get(doc.Area().rooms.Count() - 1)->zone, 60);
     }
 };
 
