@@ -124,6 +124,46 @@ TEST(MapCommand, RefusesWhatItCannotDo)
     }
 }
 
+// Two zones: the atlas has an index and a page for each; pictures and JSON can be limited to one.
+TEST(MapCommand, AtlasHasAnIndexAndAPagePerZoneAndZoneLimitsEveryOutput)
+{
+    const fs::path dir = TempDir();
+    const fs::path area = dir / "two.are";
+    {
+        std::ofstream out(area, std::ios::binary);
+        out << "#ROOMS\n#3001\nInn~\n~\n30 0 0\nD1\n~\n~\n0 0 6001\nS\n"
+               "#6001\nPath~\n~\n60 0 3\nD3\n~\n~\n0 0 3001\nS\n"
+               "#6002\nGlade~\n~\n60 0 3\nS\n#LAYOUT\n~\n";
+    }
+    const CliRun json = Map({area.string(), "--json", "--zone", "60"});
+    ASSERT_EQ(json.rc, 0) << json.err;
+    EXPECT_THAT(json.out, HasSubstr("\"vnum\":6001,\"zone\":60"));
+    EXPECT_THAT(json.out, ::testing::Not(HasSubstr("\"vnum\":3001,")));
+    EXPECT_THAT(json.out, HasSubstr("{\"from\":6001,\"dir\":3,\"to\":3001,\"door\":false,\"locked\":false,"
+                                    "\"oneWay\":false,\"stub\":true,\"toZone\":30}"));
+#if defined(QUORVANE_MAP_IMAGES)
+    // One picture is one page: a world of several zones needs --zone.
+    const CliRun several = Map({area.string(), "-o", (dir / "map.png").string()});
+    EXPECT_EQ(several.rc, 2);
+    EXPECT_THAT(several.err, HasSubstr("choose one with --zone N"));
+    EXPECT_EQ(Map({area.string(), "-o", (dir / "map.svg").string(), "--zone", "30"}).rc, 0);
+    EXPECT_THAT(CliTest::ReadAll(dir / "map.svg"), HasSubstr("#6001 zone 60"));
+
+    const CliRun atlas = Map({area.string(), "-o", (dir / "atlas.pdf").string()});
+    ASSERT_EQ(atlas.rc, 0) << atlas.err;
+    EXPECT_THAT(atlas.out, HasSubstr("wrote an atlas of 2 zones on 3 pages"));
+    const std::string pdf = CliTest::ReadAll(dir / "atlas.pdf");
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    std::size_t pages = 0;
+    for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
+        pages += pdf.compare(at, 12, "/Type /Pages") != 0;
+    EXPECT_EQ(pages, 3u);
+    EXPECT_THAT(Map({area.string(), "-o", (dir / "one.pdf").string(), "--zone", "60"}).out,
+                HasSubstr("atlas of 1 zone on 2 pages"));
+#endif
+    fs::remove_all(dir);
+}
+
 // Old world files carry Latin-1 names; JSON must stay valid UTF-8 whatever the bytes.
 TEST(MapCommand, JsonNamesAreValidWhateverTheirBytes)
 {
