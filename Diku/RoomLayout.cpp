@@ -665,6 +665,7 @@ void RoomLayout::RouteExits()
         for (int k = first; k < last; ++k) {
             PlacedExit& e = m_exits[static_cast<std::size_t>(k)];
             e.stub = true;
+            e.sharedLine = false;
             if (e.to < 0 || e.to == i || e.direction == 4 || e.direction == 5 ||
                 m_rooms[static_cast<std::size_t>(e.to)].level != p.level)
                 continue;
@@ -683,6 +684,7 @@ void RoomLayout::RouteExits()
                 if (back->stub)
                     continue;
                 e.stub = false;
+                e.sharedLine = true;
                 e.firstPoint = static_cast<int>(m_points.size());
                 e.pointCount = back->pointCount;
                 // By index: the list may move while it grows.

@@ -129,6 +129,7 @@ struct PlacedExit {
     int toLevel = 0;       // the destination's level when it is on the page
     int firstPoint = 0;
     int pointCount = 0;
+    bool sharedLine = false;  // the way back of a two-way exit: its pair draws the line
 };
 
 // The rooms of a file by zone, so that each zone is a page of the map of its own.

@@ -500,7 +500,8 @@ bool CMapView::ShowRecord(const Diku::DikuItem* item)
     if (item && m_rooms && m_rooms->IndexOf(item) >= 0 && m_layout.IndexOf(static_cast<const Room*>(item)) < 0) {
         if (m_layoutScheduled || m_pagesStale)
             LayoutRooms();
-        SetZone(static_cast<const Room*>(item)->zone);
+        if (static_cast<const Room*>(item)->zone != m_zone)
+            SetZone(static_cast<const Room*>(item)->zone);
     }
     const int i = m_layout.IndexOf(static_cast<const Room*>(item));
     if (!item || i < 0 || !m_rooms || m_rooms->IndexOf(item) < 0)
@@ -531,7 +532,12 @@ void CMapView::SetHere(Room* room)
         room = nullptr;  // a room of another file is not on this map
     if (room && m_layout.IndexOf(room) < 0) {
         m_here = nullptr;
-        SetZone(room->zone);  // the simulator walked onto another zone's page
+        if (room->zone != m_zone)
+            SetZone(room->zone);  // the simulator walked onto another zone's page
+        else
+            LayoutRooms();  // a room just dug, not laid out yet
+        if (m_layout.IndexOf(room) < 0)
+            room = nullptr;
     }
     if (room == m_here)
         return;

@@ -450,8 +450,8 @@ void MapPainter::PaintExits(QPainter& p, const std::vector<int>& rooms, const Ma
             const auto [first, last] = m_layout.ExitRange(i);
             for (int k = first; k < last; ++k) {
                 const PlacedExit& e = m_layout.Exits()[static_cast<std::size_t>(k)];
-                if (!shownLine(e) || (e.to < i && !e.oneWay))
-                    continue;  // the way back draws the same line
+                if (!shownLine(e) || e.sharedLine)
+                    continue;
                 const auto [a, b] = m_layout.Route(e);
                 for (const MapPoint* q = a; q + 1 < b; ++q)
                     lines.emplace_back(device.Map(*q), device.Map(*(q + 1)));
@@ -507,7 +507,7 @@ void MapPainter::PaintExits(QPainter& p, const std::vector<int>& rooms, const Ma
             if (points.size() < 2)
                 continue;
             // The way back of a two-way exit is the same line: drawn once, its door marks both times.
-            const bool drawLine = !shown || e.oneWay || e.to > i;
+            const bool drawLine = !shown || !e.sharedLine;
             if (drawLine) {
                 p.setPen(shown ? line : stubPen);
                 p.setBrush(Qt::NoBrush);
