@@ -72,7 +72,7 @@ namespace {
 
 // Free space kept around an automatically placed room, and between groups of rooms.
 constexpr int PlacementGap = 10;
-constexpr int GroupGap = RoomSpacing - RoomSize;
+constexpr int GroupGap = RoomStepY - RoomHeight;
 // How far along its exit's direction a room may be pushed before the places around are tried.
 constexpr int MaxSteps = 8;
 constexpr int MaxRing = 3;
@@ -88,12 +88,12 @@ struct Step {
 Step StepOf(int direction)
 {
     switch (direction) {
-    case 0: return {0, -RoomSpacing, 0};
-    case 1: return {RoomSpacing, 0, 0};
-    case 2: return {0, RoomSpacing, 0};
-    case 3: return {-RoomSpacing, 0, 0};
-    case 4: return {RoomSpacing / 2, -RoomSpacing / 2, 1};
-    case 5: return {-RoomSpacing / 2, RoomSpacing / 2, -1};
+    case 0: return {0, -RoomStepY, 0};
+    case 1: return {RoomStepX, 0, 0};
+    case 2: return {0, RoomStepY, 0};
+    case 3: return {-RoomStepX, 0, 0};
+    case 4: return {RoomStepX / 2, -RoomStepY / 2, 1};
+    case 5: return {-RoomStepX / 2, RoomStepY / 2, -1};
     default: return {};
     }
 }
@@ -126,8 +126,8 @@ bool ForCells(const MapRect& r, int size, F f, long long limit = MaxCellsPerRoom
     return true;
 }
 
-// The places already taken while rooms are being placed, by the cells of a grid, over every level
-// at once: a room of another level on the same spot would hide it when all levels are shown.
+// The places already taken while rooms are being placed, by the cells of a grid, level by level:
+// each level is a page of its own, and a room above must not push its neighbours out of reach.
 class TakenPlaces {
 public:
     explicit TakenPlaces(std::size_t expected = 0)
@@ -136,82 +136,86 @@ public:
         m_entries.reserve(expected * 2);
     }
 
-    bool Free(const MapRect& r) const
+    bool Free(const MapRect& r, int level) const
     {
         const MapRect g = r.Grown(PlacementGap);
         bool free = true;
-        const bool small = ForCells(g, RoomSpacing, [&](std::uint64_t key) {
+        const bool small = ForCells(g, RoomStepX, [&](std::uint64_t key) {
             if (!free)
                 return;
-            for (int e = m_head.Find(key); e >= 0; e = m_entries[static_cast<std::size_t>(e)].next)
-                if (m_entries[static_cast<std::size_t>(e)].rect.Intersects(g)) {
+            for (int e = m_head.Find(key); e >= 0; e = m_entries[static_cast<std::size_t>(e)].next) {
+                const Entry& entry = m_entries[static_cast<std::size_t>(e)];
+                if (entry.level == level && entry.rect.Intersects(g)) {
                     free = false;
                     return;
                 }
+            }
         });
         if (!small)
-            return FreeOfAll(g);
-        for (const MapRect& t : m_big)
-            if (t.Intersects(g))
+            return FreeOfAll(g, level);
+        for (const auto& [t, l] : m_big)
+            if (l == level && t.Intersects(g))
                 return false;
         return free;
     }
 
-    void Add(const MapRect& r)
+    void Add(const MapRect& r, int level)
     {
-        const bool small = ForCells(r, RoomSpacing, [&](std::uint64_t key) {
+        const bool small = ForCells(r, RoomStepX, [&](std::uint64_t key) {
             int& head = m_head.At(key);
-            m_entries.push_back({r, head});
+            m_entries.push_back({r, level, head});
             head = static_cast<int>(m_entries.size()) - 1;
         });
         if (!small)
-            m_big.push_back(r);
+            m_big.emplace_back(r, level);
         if (m_any)
             m_extent.Unite(r);
         else
             m_extent = r;
         m_any = true;
-        m_all.push_back(r);
+        m_all.emplace_back(r, level);
     }
 
     bool Any() const { return m_any; }
     const MapRect& Extent() const { return m_extent; }
 
 private:
-    bool FreeOfAll(const MapRect& g) const
+    bool FreeOfAll(const MapRect& g, int level) const
     {
-        return std::none_of(m_all.begin(), m_all.end(), [&](const MapRect& t) { return t.Intersects(g); });
+        return std::none_of(m_all.begin(), m_all.end(),
+                            [&](const auto& t) { return t.second == level && t.first.Intersects(g); });
     }
 
     // Each cell's rectangles as a list threaded through one array: no allocation per cell.
     struct Entry {
         MapRect rect;
+        int level;
         int next;
     };
     CellTable m_head;
     std::vector<Entry> m_entries;
-    std::vector<MapRect> m_big;
-    std::vector<MapRect> m_all;
+    std::vector<std::pair<MapRect, int>> m_big;
+    std::vector<std::pair<MapRect, int>> m_all;
     MapRect m_extent;
     bool m_any = false;
 };
 
 MapRect Box(int top, int left)
 {
-    return MapRect{top, left, top + RoomSize, left + RoomSize};
+    return MapRect{top, left, top + RoomHeight, left + RoomWidth};
 }
 
 // The nearest free place for a room reached from `from` through an exit of `direction`: along the
 // exit's direction first, then the grid places around the first of them, closest first; failing
 // all, below everything placed so far, which is always free.
-MapRect PlaceNear(const TakenPlaces& taken, const MapRect& from, int direction)
+MapRect PlaceNear(const TakenPlaces& taken, const MapRect& from, int direction, int level)
 {
     const Step step = StepOf(direction);
     const MapRect origin = Box(from.top, from.left);
     if (step.dx != 0 || step.dy != 0) {
         for (int k = 1; k <= MaxSteps; ++k) {
             const MapRect candidate = origin.Translated(k * step.dx, k * step.dy);
-            if (taken.Free(candidate))
+            if (taken.Free(candidate, level))
                 return candidate;
         }
     }
@@ -223,10 +227,11 @@ MapRect PlaceNear(const TakenPlaces& taken, const MapRect& from, int direction)
             for (int j = -ring; j <= ring; ++j) {
                 if (std::max(std::abs(i), std::abs(j)) != ring)
                     continue;
-                const MapRect candidate = preferred.Translated(i * RoomSpacing, j * RoomSpacing);
+                const MapRect candidate = preferred.Translated(i * RoomStepX, j * RoomStepY);
                 // Closest to the preferred place; between equals, the one farther along the exit.
-                const long long distance = 4LL * (i * i + j * j) - (i * step.dx + j * step.dy) / RoomSpacing;
-                if ((best < 0 || distance < best) && taken.Free(candidate)) {
+                const long long distance =
+                    4LL * (i * i + j * j) - (i * step.dx / RoomStepX + j * step.dy / RoomStepY);
+                if ((best < 0 || distance < best) && taken.Free(candidate, level)) {
                     best = distance;
                     found = candidate;
                 }
@@ -259,9 +264,9 @@ struct Walk {
                     continue;
                 PlacedRoom& to = placed[static_cast<std::size_t>(d)];
                 const PlacedRoom& source = placed[static_cast<std::size_t>(s)];
-                to.rect = PlaceNear(taken, source.rect, exit.direction);
                 to.level = source.level + StepOf(exit.direction).dl;
-                taken.Add(to.rect);
+                to.rect = PlaceNear(taken, source.rect, exit.direction, to.level);
+                taken.Add(to.rect, to.level);
                 done[static_cast<std::size_t>(d)] = 1;
                 if (reached)
                     reached->push_back(d);
@@ -292,6 +297,8 @@ void RoomLayout::Clear()
     m_cellEntries.clear();
     m_bigRooms.clear();
     m_overlapCount = 0;
+    m_zone = AllZones;
+    m_points.clear();
     m_bounds = MapRect{};
 }
 
@@ -300,15 +307,32 @@ void RoomLayout::Clear()
 // then set out in rows below everything else, so that no group lands on another.
 void RoomLayout::Build(const DikuFile<Room>& rooms, bool ignoreStored)
 {
+    Place(rooms, nullptr, nullptr, ignoreStored);
+}
+
+void RoomLayout::BuildPage(const DikuFile<Room>& rooms, const MapPages& pages, int zone, bool ignoreStored)
+{
+    Place(rooms, &pages.RoomsOf(zone), &pages, ignoreStored);
+    m_zone = zone;
+}
+
+void RoomLayout::Place(const DikuFile<Room>& rooms, const std::vector<int>* subset, const MapPages* pages,
+                       bool ignoreStored)
+{
     Clear();
-    const int count = rooms.Count();
+    const int count = subset ? static_cast<int>(subset->size()) : rooms.Count();
     m_rooms.resize(static_cast<std::size_t>(count));
     std::vector<char> done(static_cast<std::size_t>(count), 0);
     m_byRoom.reserve(static_cast<std::size_t>(count));
-    CollectRooms(rooms, ignoreStored);
+    CollectRooms(rooms, subset, ignoreStored);
     IndexVnums();
-    for (PlacedExit& e : m_exits)
+    for (PlacedExit& e : m_exits) {
         e.to = LookupVnum(e.toVnum);
+        if (e.to >= 0)
+            e.toZone = m_rooms[static_cast<std::size_t>(e.to)].zone;
+        else if (pages)
+            e.toZone = pages->ZoneOfVnum(e.toVnum);
+    }
 
     TakenPlaces taken(static_cast<std::size_t>(count));
     std::deque<int> queue;
@@ -316,7 +340,7 @@ void RoomLayout::Build(const DikuFile<Room>& rooms, bool ignoreStored)
         PlacedRoom& p = m_rooms[static_cast<std::size_t>(i)];
         if (p.stored) {
             done[static_cast<std::size_t>(i)] = 1;
-            taken.Add(p.rect);
+            taken.Add(p.rect, p.level);
             queue.push_back(i);
         }
     }
@@ -336,7 +360,7 @@ void RoomLayout::Build(const DikuFile<Room>& rooms, bool ignoreStored)
         root.rect = Box(0, 0);
         root.level = 1;
         done[static_cast<std::size_t>(i)] = 1;
-        local.Add(root.rect);
+        local.Add(root.rect, root.level);
         g.members.push_back(i);
         queue.push_back(i);
         walk.Run(queue, local, &g.members);
@@ -375,6 +399,7 @@ void RoomLayout::Build(const DikuFile<Room>& rooms, bool ignoreStored)
 
     Index();
     PlaceExits();
+    RouteExits();
 }
 
 void RoomLayout::IndexVnums()
@@ -411,15 +436,16 @@ int RoomLayout::LookupVnum(int vnum) const
 
 // One pass over the records, which lie scattered in memory, copying what placing and drawing
 // need into flat lists; the exits' destinations are looked up once the numbers are indexed.
-void RoomLayout::CollectRooms(const DikuFile<Room>& rooms, bool ignoreStored)
+void RoomLayout::CollectRooms(const DikuFile<Room>& rooms, const std::vector<int>* subset, bool ignoreStored)
 {
     m_exitStart.assign(static_cast<std::size_t>(Count()) + 1, 0);
     for (int i = 0; i < Count(); ++i) {
-        Room* room = rooms.Get(i);
+        Room* room = rooms.Get(subset ? (*subset)[static_cast<std::size_t>(i)] : i);
         PlacedRoom& p = m_rooms[static_cast<std::size_t>(i)];
         p.room = room;
         p.vnum = room->GetVnum();
         p.teleRoom = room->teleRoom;
+        p.zone = room->zone;
         m_byRoom.emplace_back(room, i);
         if (!ignoreStored && room->IsPlaced()) {
             p.rect = RoomRect(*room);
@@ -494,6 +520,7 @@ void RoomLayout::PlaceExits()
             e.start = ExitAnchor(p.rect, e.direction);
             if (e.to >= 0) {
                 const PlacedRoom& d = m_rooms[static_cast<std::size_t>(e.to)];
+                e.toLevel = d.level;
                 e.end = ExitLineEnd(p.rect, e.direction, &d.rect);
                 const auto [dFirst, dLast] = ExitRange(e.to);
                 e.oneWay = std::none_of(m_exits.begin() + dFirst, m_exits.begin() + dLast,
@@ -501,7 +528,8 @@ void RoomLayout::PlaceExits()
             } else {
                 e.end = StubEnd(e.start, e.direction);
             }
-            if (std::abs(e.end.x - e.start.x) > ExitReach || std::abs(e.end.y - e.start.y) > ExitReach)
+            // Half the reach: a line routed round boxes strays a little beyond its two ends.
+            if (std::abs(e.end.x - e.start.x) > ExitReach / 2 || std::abs(e.end.y - e.start.y) > ExitReach / 2)
                 longExit = true;
         }
         if (p.teleRoom != 0) {
@@ -513,6 +541,210 @@ void RoomLayout::PlaceExits()
         if (longExit)
             m_longExitRooms.push_back(i);
     }
+}
+
+namespace {
+
+// Whether a segment meets a rectangle (edges included): clipped against each slab in turn.
+bool SegmentMeets(MapPoint p, MapPoint q, const MapRect& r)
+{
+    if (std::max(p.x, q.x) < r.left || std::min(p.x, q.x) > r.right || std::max(p.y, q.y) < r.top ||
+        std::min(p.y, q.y) > r.bottom)
+        return false;
+    if (p.x == q.x || p.y == q.y)
+        return true;  // an upright or level segment whose box meets the rectangle meets it
+    double t0 = 0, t1 = 1;
+    const double dx = q.x - p.x, dy = q.y - p.y;
+    auto clip = [&](double denom, double num) {
+        if (denom == 0)
+            return num >= 0;
+        const double t = num / denom;
+        if (denom > 0) {
+            if (t < t0)
+                return false;
+            t1 = std::min(t1, t);
+        } else {
+            if (t > t1)
+                return false;
+            t0 = std::max(t0, t);
+        }
+        return t0 <= t1;
+    };
+    return clip(-dx, p.x - r.left) && clip(dx, r.right - p.x) && clip(-dy, p.y - r.top) && clip(dy, r.bottom - p.y);
+}
+
+// A little room kept between a line and a box it passes, so that it does not read as touching.
+constexpr int LineClearance = 4;
+// How far a routed line leaves its room straight out before it turns.
+constexpr int Lead = 20;
+
+MapPoint Out(MapPoint a, int direction, int by)
+{
+    switch (direction) {
+    case 0: return {a.x, a.y - by};
+    case 1: return {a.x + by, a.y};
+    case 2: return {a.x, a.y + by};
+    case 3: return {a.x - by, a.y};
+    default: return a;
+    }
+}
+
+} // namespace
+
+bool RoomLayout::SegmentHitsRoom(MapPoint p, MapPoint q, int level, int a, int b) const
+{
+    const MapRect box{std::min(p.y, q.y), std::min(p.x, q.x), std::max(p.y, q.y), std::max(p.x, q.x)};
+    Query(box.Grown(LineClearance), level, m_near);
+    for (int i : m_near) {
+        if (i == a || i == b)
+            continue;
+        if (SegmentMeets(p, q, m_rooms[static_cast<std::size_t>(i)].rect.Grown(LineClearance)))
+            return true;
+    }
+    return false;
+}
+
+// Straight when nothing is in the way; else out of both rooms a little and round the boxes with
+// upright and level segments, through the gaps that automatic places leave between rows and
+// columns; the shortest clean one wins.
+bool RoomLayout::FindRoute(const PlacedExit& e, std::vector<MapPoint>& out) const
+{
+    const PlacedRoom& from = m_rooms[static_cast<std::size_t>(e.from)];
+    const int level = from.level;
+    auto clean = [&](const std::vector<MapPoint>& path) {
+        for (std::size_t k = 0; k + 1 < path.size(); ++k)
+            if (SegmentHitsRoom(path[k], path[k + 1], level, e.from, e.to))
+                return false;
+        return true;
+    };
+    out = {e.start, e.end};
+    if (clean(out))
+        return true;
+    if (e.direction < 0 || e.direction > 3)
+        return false;
+    const MapPoint a = Out(e.start, e.direction, Lead);
+    const MapPoint b = Out(e.end, OppositeDirection(e.direction), Lead);
+    std::vector<int> xs = {a.x, b.x, (a.x + b.x) / 2}, ys = {a.y, b.y, (a.y + b.y) / 2};
+    // The gaps beside both rooms, for lines that must go round a row or column between them.
+    const MapRect& fr = from.rect;
+    const MapRect& tr = m_rooms[static_cast<std::size_t>(e.to)].rect;
+    for (const MapRect* r : {&fr, &tr}) {
+        xs.push_back(r->left - (RoomStepX - RoomWidth) / 2);
+        xs.push_back(r->right + (RoomStepX - RoomWidth) / 2);
+        ys.push_back(r->top - (RoomStepY - RoomHeight) / 2);
+        ys.push_back(r->bottom + (RoomStepY - RoomHeight) / 2);
+    }
+    long long best = -1;
+    std::vector<MapPoint> path;
+    auto consider = [&](std::vector<MapPoint> candidate) {
+        candidate.erase(std::unique(candidate.begin(), candidate.end()), candidate.end());
+        long long length = 0;
+        for (std::size_t k = 0; k + 1 < candidate.size(); ++k)
+            length += std::abs(candidate[k + 1].x - candidate[k].x) + std::abs(candidate[k + 1].y - candidate[k].y);
+        length += 30LL * static_cast<long long>(candidate.size());  // every bend costs
+        if ((best < 0 || length < best) && clean(candidate)) {
+            best = length;
+            out = std::move(candidate);
+        }
+    };
+    for (int x : xs)
+        consider({e.start, a, {x, a.y}, {x, b.y}, b, e.end});
+    for (int y : ys)
+        consider({e.start, a, {a.x, y}, {b.x, y}, b, e.end});
+    return best >= 0;
+}
+
+// Every line is checked against the boxes of its level; the way back of a two-way exit takes the
+// same line, so that a pair reads as one.
+void RoomLayout::RouteExits()
+{
+    std::vector<MapPoint> path;
+    for (int i = 0; i < Count(); ++i) {
+        const PlacedRoom& p = m_rooms[static_cast<std::size_t>(i)];
+        const auto [first, last] = ExitRange(i);
+        for (int k = first; k < last; ++k) {
+            PlacedExit& e = m_exits[static_cast<std::size_t>(k)];
+            e.stub = true;
+            e.sharedLine = false;
+            if (e.to < 0 || e.to == i || e.direction == 4 || e.direction == 5 ||
+                m_rooms[static_cast<std::size_t>(e.to)].level != p.level)
+                continue;
+            const PlacedExit* back = nullptr;
+            if (e.to < i && e.direction >= 0 && e.direction < 4) {
+                const auto [bFirst, bLast] = ExitRange(e.to);
+                for (int b = bFirst; b < bLast; ++b) {
+                    const PlacedExit& x = m_exits[static_cast<std::size_t>(b)];
+                    if (x.to == i && x.direction == OppositeDirection(e.direction)) {
+                        back = &x;
+                        break;
+                    }
+                }
+            }
+            if (back) {
+                if (back->stub)
+                    continue;
+                e.stub = false;
+                e.sharedLine = true;
+                e.firstPoint = static_cast<int>(m_points.size());
+                e.pointCount = back->pointCount;
+                // By index: the list may move while it grows.
+                for (int q = back->firstPoint + back->pointCount - 1; q >= back->firstPoint; --q)
+                    m_points.push_back(m_points[static_cast<std::size_t>(q)]);
+                continue;
+            }
+            if (!FindRoute(e, path))
+                continue;
+            e.stub = false;
+            e.firstPoint = static_cast<int>(m_points.size());
+            e.pointCount = static_cast<int>(path.size());
+            m_points.insert(m_points.end(), path.begin(), path.end());
+        }
+    }
+}
+
+void MapPages::Build(const DikuFile<Room>& rooms)
+{
+    m_zones.clear();
+    m_rooms.clear();
+    m_zoneOfVnum.clear();
+    m_zoneOfVnum.reserve(static_cast<std::size_t>(rooms.Count()));
+    std::unordered_map<int, std::size_t> slot;
+    for (int i = 0; i < rooms.Count(); ++i) {
+        const Room* room = rooms.Get(i);
+        m_zoneOfVnum.try_emplace(room->GetVnum(), room->zone);
+        auto [it, added] = slot.try_emplace(room->zone, m_zones.size());
+        if (added) {
+            m_zones.push_back(room->zone);
+            m_rooms.emplace_back();
+        }
+        m_rooms[it->second].push_back(i);
+    }
+    // Ascending zones, each keeping its rooms in file order.
+    std::vector<std::size_t> order(m_zones.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return m_zones[a] < m_zones[b]; });
+    std::vector<int> zones;
+    std::vector<std::vector<int>> lists;
+    for (std::size_t k : order) {
+        zones.push_back(m_zones[k]);
+        lists.push_back(std::move(m_rooms[k]));
+    }
+    m_zones = std::move(zones);
+    m_rooms = std::move(lists);
+}
+
+const std::vector<int>& MapPages::RoomsOf(int zone) const
+{
+    static const std::vector<int> none;
+    auto it = std::lower_bound(m_zones.begin(), m_zones.end(), zone);
+    return it == m_zones.end() || *it != zone ? none : m_rooms[static_cast<std::size_t>(it - m_zones.begin())];
+}
+
+int MapPages::ZoneOfVnum(int vnum) const
+{
+    auto it = m_zoneOfVnum.find(vnum);
+    return it == m_zoneOfVnum.end() ? AllZones : it->second;
 }
 
 int RoomLayout::IndexOf(const Room* room) const

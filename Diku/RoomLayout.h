@@ -81,11 +81,19 @@ struct MapRect {
 MapRect RoomRect(const Room& room);
 
 constexpr int MapMargin = 100;
+// What snapping to the grid makes of a room.
 constexpr int RoomSize = 50;
-constexpr int RoomSpacing = 200;
+// A room placed automatically: wide enough for its number and about sixteen characters of its name
+// at 100%, with room between neighbours for lines to run around the boxes.
+constexpr int RoomWidth = 120;
+constexpr int RoomHeight = 50;
+constexpr int RoomStepX = 200;
+constexpr int RoomStepY = 120;
 constexpr int StubLength = 25;
 // Shows every level at once.
 constexpr int AllLevels = INT_MIN;
+// A layout of every room of the file, whatever its zone; also "no zone known".
+constexpr int AllZones = INT_MIN;
 
 // Exit flag bits the map draws.
 constexpr unsigned ExitFlagDoor = 0x1;
@@ -95,6 +103,7 @@ struct PlacedRoom {
     Room* room = nullptr;  // none once the room has left its file
     int vnum = 0;
     int teleRoom = 0;
+    int zone = 0;          // the zone number of the room's own line
     MapRect rect;
     int level = 0;
     bool stored = false;    // the room's own position (from the file or the builder), not an automatic one
@@ -112,6 +121,33 @@ struct PlacedExit {
     bool oneWay = false;   // the destination has no exit back
     MapPoint start;
     MapPoint end;          // the destination's anchor, or the stub's end
+    // How the exit is drawn on its room's level: a stub, labelled with its destination, when the
+    // destination is on another page or level or no line can reach it without crossing a room;
+    // else the polyline Route() gives, from start to end.
+    bool stub = true;
+    int toZone = AllZones; // the destination's zone; AllZones when no room of the file has that number
+    int toLevel = 0;       // the destination's level when it is on the page
+    int firstPoint = 0;
+    int pointCount = 0;
+    bool sharedLine = false;  // the way back of a two-way exit: its pair draws the line
+};
+
+// The rooms of a file by zone, so that each zone is a page of the map of its own.
+class MapPages {
+public:
+    void Build(const DikuFile<Room>& rooms);
+    // Zone numbers that hold rooms, ascending.
+    const std::vector<int>& Zones() const { return m_zones; }
+    // The file indexes of a zone's rooms, in file order; empty for a zone without rooms.
+    const std::vector<int>& RoomsOf(int zone) const;
+    // The zone of the first room with that number, or AllZones.
+    int ZoneOfVnum(int vnum) const;
+    int Count() const { return static_cast<int>(m_zones.size()); }
+
+private:
+    std::vector<int> m_zones;
+    std::vector<std::vector<int>> m_rooms;
+    std::unordered_map<int, int> m_zoneOfVnum;
 };
 
 class RoomLayout {
@@ -120,7 +156,19 @@ public:
     // stands on another room; with `ignoreStored`, places every room afresh (what tidying does).
     // Reads the rooms, writes nothing into them.
     void Build(const DikuFile<Room>& rooms, bool ignoreStored = false);
+    // Only the rooms of one zone: a page of the map. Exits leaving it are stubs naming the
+    // destination's zone, as `pages` knows it.
+    void BuildPage(const DikuFile<Room>& rooms, const MapPages& pages, int zone, bool ignoreStored = false);
     void Clear();
+    // The zone this layout shows, or AllZones.
+    int Zone() const { return m_zone; }
+    // The points of an exit's line, from its room to its destination; none for a stub.
+    std::pair<const MapPoint*, const MapPoint*> Route(const PlacedExit& e) const
+    {
+        const MapPoint* first = m_points.data() + e.firstPoint;
+        return {first, first + e.pointCount};
+    }
+
 
     // In file order.
     const std::vector<PlacedRoom>& Rooms() const { return m_rooms; }
@@ -155,17 +203,23 @@ public:
     const std::vector<int>& LongExitRooms() const { return m_longExitRooms; }
     // How far beyond an area Query must look to find every room whose exit lines cross it, except
     // the LongExitRooms.
-    static constexpr int ExitReach = 2 * RoomSpacing + RoomSize;
+    static constexpr int ExitReach = 2 * RoomStepX + RoomWidth;
     // The first shown room, in file order, whose rectangle holds the point (edges included).
     int RoomAt(int x, int y, int level = AllLevels) const;
 
     static bool OnLevel(const PlacedRoom& r, int level) { return level == AllLevels || r.level == level; }
 
+    // Whether a straight segment crosses a room of the level other than `a` and `b`.
+    bool SegmentHitsRoom(MapPoint p, MapPoint q, int level, int a, int b) const;
+
 private:
+    void Place(const DikuFile<Room>& rooms, const std::vector<int>* subset, const MapPages* pages, bool ignoreStored);
     void IndexVnums();
-    void CollectRooms(const DikuFile<Room>& rooms, bool ignoreStored);
+    void CollectRooms(const DikuFile<Room>& rooms, const std::vector<int>* subset, bool ignoreStored);
     void Index();
     void PlaceExits();
+    void RouteExits();
+    bool FindRoute(const PlacedExit& e, std::vector<MapPoint>& out) const;
     int LookupVnum(int vnum) const;
 
     std::vector<PlacedRoom> m_rooms;
@@ -181,7 +235,10 @@ private:
     std::vector<int> m_levels;
     std::vector<int> m_longExitRooms;
     int m_overlapCount = 0;
+    int m_zone = AllZones;
     MapRect m_bounds;
+    std::vector<MapPoint> m_points;
+    mutable std::vector<int> m_near;
 
     // Rooms by the cells of a coarse grid their rectangles meet; very large rooms stay in a list.
     static constexpr int CellSize = 256;

@@ -263,6 +263,8 @@ void CMainFrame::BindCommands()
     SetCommand(ID_FILE_SAVE_AS, [&mgr] { mgr.SaveDocumentAs(mgr.ActiveDocument()); }, haveDocument);
     SetCommand(ID_FILE_EXPORT_MAP, [this] { MapOf(m_manager.ActiveDocument())->ExportMapDialog(); },
                [this] { return MapOf(m_manager.ActiveDocument()) != nullptr; });
+    SetCommand(ID_FILE_EXPORT_ATLAS, [this] { MapOf(m_manager.ActiveDocument())->ExportAtlasDialog(); },
+               [this] { return MapOf(m_manager.ActiveDocument()) != nullptr; });
     SetCommand(ID_FILE_PRINT, [this] { Print(); }, haveDocument);
     SetCommand(ID_FILE_PRINT_PREVIEW, [this] { PrintPreview(); }, haveDocument);
     SetCommand(ID_FILE_PRINT_SETUP, [this] { PrintSetup(); });
@@ -311,7 +313,7 @@ void CMainFrame::CreateMenus()
 {
     m_fileMenu = menuBar()->addMenu(tr("&File"));
     for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_IMPORT, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS,
-                   ID_FILE_EXPORT_MAP})
+                   ID_FILE_EXPORT_MAP, ID_FILE_EXPORT_ATLAS})
         m_fileMenu->addAction(Action(id));
     m_fileMenu->addSeparator();
     for (int id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP})
@@ -362,6 +364,20 @@ void CMainFrame::CreateMenus()
     findToggle->setText(tr("F&ind Results"));
     findToggle->setStatusTip(tr("Show or hide the Find pane"));
     view->addAction(findToggle);
+    // The map's own commands, listed with their keys; they act on the active document's map.
+    QMenu* mapMenu = view->addMenu(tr("&Map"));
+    connect(view, &QMenu::aboutToShow, mapMenu, [this, mapMenu] {
+        mapMenu->clear();
+        CMapView* map = MapOf(m_manager.ActiveDocument());
+        mapMenu->setEnabled(map != nullptr);
+        if (!map)
+            return;
+        for (QAction* a : map->ViewActions()) {
+            QAction* entry = mapMenu->addAction(a->text() + QLatin1Char('\t') +
+                                                a->shortcut().toString(QKeySequence::NativeText));
+            connect(entry, &QAction::triggered, a, &QAction::trigger);
+        }
+    });
 
     m_windowMenu = new QMenu(tr("&Window"), this);
     m_windowMenuAction = menuBar()->addMenu(m_windowMenu);

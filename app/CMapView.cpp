@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QComboBox>
+#include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHelpEvent>
@@ -58,6 +60,12 @@ CMapView::LinkHook& LinkHookRef()
 }
 
 constexpr double ZoomStep = 1.25;
+
+MapRect Around(MapPoint a, MapPoint b, int margin)
+{
+    return MapRect{std::min(a.y, b.y) - margin, std::min(a.x, b.x) - margin, std::max(a.y, b.y) + margin,
+                   std::max(a.x, b.x) + margin};
+}
 
 } // namespace
 
@@ -160,62 +168,81 @@ CMapView::CMapView(Document* doc, QWidget* parent) : QAbstractScrollArea(parent)
     m_band->hide();
     BuildBar();
 
-    struct Shortcut {
-        QKeySequence keys;
-        void (CMapView::*run)();
-    } shortcuts[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_Equal), &CMapView::ZoomIn},
-        {QKeySequence(Qt::CTRL | Qt::Key_Plus), &CMapView::ZoomIn},
-        {QKeySequence(Qt::CTRL | Qt::Key_Minus), &CMapView::ZoomOut},
-    };
-    for (const Shortcut& s : shortcuts) {
-        auto* action = new QAction(this);
-        action->setShortcut(s.keys);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        connect(action, &QAction::triggered, this, s.run);
-        addAction(action);
-    }
-    auto* actual = new QAction(this);
-    actual->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
-    actual->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(actual, &QAction::triggered, this, [this] { SetZoom(1.0); });
-    addAction(actual);
+    BuildActions();
 }
 
 CMapView::~CMapView() = default;
+
+// Single keys act only while the map has the focus; the View menu lists them through these actions.
+void CMapView::BuildActions()
+{
+    struct Entry {
+        const char* text;
+        QList<QKeySequence> keys;
+        std::function<void()> run;
+    };
+    const Entry entries[] = {
+        {"Zoom &In", {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Equal),
+                      QKeySequence(Qt::CTRL | Qt::Key_Plus)},
+         [this] { ZoomIn(); }},
+        {"Zoom &Out", {QKeySequence(Qt::Key_Minus), QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { ZoomOut(); }},
+        {"&Actual Size", {QKeySequence(Qt::Key_0), QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { SetZoom(1.0); }},
+        {"&Fit Page", {QKeySequence(Qt::Key_F)}, [this] { Fit(); }},
+        {"Level &Up", {QKeySequence(Qt::Key_PageUp)}, [this] { StepLevel(1); }},
+        {"Level &Down", {QKeySequence(Qt::Key_PageDown)}, [this] { StepLevel(-1); }},
+    };
+    for (const Entry& e : entries) {
+        auto* action = new QAction(QString::fromLatin1(e.text), this);
+        action->setShortcuts(e.keys);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        connect(action, &QAction::triggered, this, e.run);
+        addAction(action);
+        m_viewActions << action;
+    }
+}
 
 void CMapView::BuildBar()
 {
     m_bar = new QWidget(this);
     auto* row = new QHBoxLayout(m_bar);
     row->setContentsMargins(4, 2, 4, 2);
-    row->addWidget(new QLabel(QStringLiteral("Level:"), m_bar));
+    auto* zoneLabel = new QLabel(QStringLiteral("&Zone:"), m_bar);
+    row->addWidget(zoneLabel);
+    m_zoneBox = new QComboBox(m_bar);
+    m_zoneBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_zoneBox->setAccessibleName(QStringLiteral("Zone"));
+    zoneLabel->setBuddy(m_zoneBox);
+    row->addWidget(m_zoneBox);
+    connect(m_zoneBox, &QComboBox::activated, this, [this](int index) { SetZone(m_zoneBox->itemData(index).toInt()); });
+    auto* levelLabel = new QLabel(QStringLiteral("&Level:"), m_bar);
+    row->addWidget(levelLabel);
     m_levelBox = new QComboBox(m_bar);
-    m_levelBox->setFocusPolicy(Qt::NoFocus);
+    m_levelBox->setAccessibleName(QStringLiteral("Level"));
+    levelLabel->setBuddy(m_levelBox);
     m_levelBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     row->addWidget(m_levelBox);
     auto button = [&](const QString& text, auto slot) {
         auto* b = new QToolButton(m_bar);
         b->setText(text);
-        b->setFocusPolicy(Qt::NoFocus);
+        b->setAccessibleName(text);
+        b->setFocusPolicy(Qt::StrongFocus);
         connect(b, &QToolButton::clicked, this, slot);
         row->addWidget(b);
     };
-    button(QStringLiteral("-"), [this] { ZoomOut(); });
+    button(QStringLiteral("\u2212"), [this] { ZoomOut(); });
+    m_bar->findChildren<QToolButton*>().back()->setAccessibleName(QStringLiteral("Zoom out"));
     m_zoomLabel = new QLabel(m_bar);
     m_zoomLabel->setMinimumWidth(48);
     m_zoomLabel->setAlignment(Qt::AlignCenter);
     row->addWidget(m_zoomLabel);
     button(QStringLiteral("+"), [this] { ZoomIn(); });
+    m_bar->findChildren<QToolButton*>().back()->setAccessibleName(QStringLiteral("Zoom in"));
     button(QStringLiteral("Fit"), [this] { Fit(); });
     m_overlapLabel = new QLabel(m_bar);
     m_overlapLabel->setStyleSheet(QStringLiteral("color: #c00000"));
     row->addWidget(m_overlapLabel);
     row->addStretch(1);
-    connect(m_levelBox, &QComboBox::activated, this, [this](int index) {
-        SetLevel(m_levelBox->itemData(index).toInt());
-        setFocus();
-    });
+    connect(m_levelBox, &QComboBox::activated, this, [this](int index) { SetLevel(m_levelBox->itemData(index).toInt()); });
     setViewportMargins(0, m_bar->sizeHint().height(), 0, 0);
     m_zoomLabel->setText(QStringLiteral("100%"));
 }
@@ -230,6 +257,8 @@ void CMapView::SetRooms(Diku::DikuFile<Room>* rooms)
     m_rooms = rooms;
     if (m_rooms)
         Watch(m_rooms);
+    m_pagesStale = true;
+    m_zone = Diku::AllZones;
     LayoutRooms();
 }
 
@@ -251,11 +280,31 @@ void CMapView::LayoutRooms()
     m_layoutScheduled = false;
     // The window stays on the same map point while the picture's extent changes.
     const QPoint corner = ToMap(QPoint(0, 0));
-    if (m_rooms)
-        m_layout.Build(*m_rooms);
-    else
+    if (m_rooms) {
+        if (m_pagesStale)
+            m_pages.Build(*m_rooms);
+        m_pagesStale = false;
+        const std::vector<int>& zones = m_pages.Zones();
+        if (!zones.empty() && !std::binary_search(zones.begin(), zones.end(), m_zone)) {
+            // A page that emptied, or none chosen yet: the page of the room in hand, else the first.
+            const Room* focus = m_selected ? m_selected : m_here;
+            m_zone = focus && std::binary_search(zones.begin(), zones.end(), focus->zone) ? focus->zone : zones.front();
+            m_level = Diku::AllLevels;
+        }
+        m_layout.BuildPage(*m_rooms, m_pages, m_zone);
+        if (m_level == Diku::AllLevels && m_layout.Levels().size() > 1 && m_layout.Count() > 0)
+            m_level = m_layout.Rooms().front().level;  // all levels at once would stack their rooms
+    } else {
         m_layout.Clear();
+    }
+    if (m_selected && !m_layout.Find(m_selected)) {
+        m_selected = nullptr;
+        m_tracker.reset();
+        CommandState::Changed();
+    }
+    UpdateZones();
     UpdateLevels();
+    m_legend = MapPainter::LegendFor(m_layout, m_level);
     UpdateScrollBars();
     if (m_centred) {
         horizontalScrollBar()->setValue(static_cast<int>(std::lround((corner.x() - m_origin.x()) * m_zoom)));
@@ -283,6 +332,51 @@ void CMapView::ScheduleLayout()
     });
 }
 
+void CMapView::UpdateZones()
+{
+    const QSignalBlocker block(m_zoneBox);
+    m_zoneBox->clear();
+    for (int z : m_pages.Zones()) {
+        const QString name = ZoneName(z);
+        m_zoneBox->addItem(name.startsWith(QLatin1String("zone ")) ? QStringLiteral("Zone %1").arg(z)
+                                                                   : QStringLiteral("%1 %2").arg(z).arg(name),
+                           z);
+    }
+    m_zoneBox->setCurrentIndex(std::max(0, m_zoneBox->findData(m_zone)));
+}
+
+QString CMapView::ZoneName(int zone) const
+{
+    Document* doc = const_cast<CMapView*>(this)->GetDocument();
+    if (Diku::AreFile* area = doc ? doc->AreaFile() : nullptr)
+        for (int i = 0; i < area->zones.Count(); ++i)
+            if (area->zones.Get(i)->GetVnum() == zone && !area->zones.Get(i)->NameRef().empty())
+                return FromModel(area->zones.Get(i)->NameRef());
+    return QStringLiteral("zone %1").arg(zone);
+}
+
+std::function<QString(int)> CMapView::PageNamer() const
+{
+    return [this](int zone) { return ZoneName(zone); };
+}
+
+void CMapView::SetZone(int zone)
+{
+    if (zone == m_zone || !std::binary_search(m_pages.Zones().begin(), m_pages.Zones().end(), zone)) {
+        UpdateZones();
+        return;
+    }
+    m_zone = zone;
+    m_level = Diku::AllLevels;
+    m_line.reset();
+    Select(nullptr);
+    m_hover = nullptr;
+    LayoutRooms();
+    m_centred = false;
+    CentreAtStart();
+    viewport()->update();
+}
+
 void CMapView::UpdateLevels()
 {
     const QSignalBlocker block(m_levelBox);
@@ -292,7 +386,7 @@ void CMapView::UpdateLevels()
     for (auto it = levels.rbegin(); it != levels.rend(); ++it)
         m_levelBox->addItem(QStringLiteral("Level %1").arg(*it), *it);
     if (m_level != Diku::AllLevels && !std::binary_search(levels.begin(), levels.end(), m_level))
-        m_level = Diku::AllLevels;
+        m_level = levels.size() > 1 && m_layout.Count() > 0 ? m_layout.Rooms().front().level : Diku::AllLevels;
     m_levelBox->setCurrentIndex(std::max(0, m_levelBox->findData(m_level)));
 }
 
@@ -305,7 +399,16 @@ void CMapView::UpdateScrollBars()
                          static_cast<int>(std::ceil((box.bottom - box.top) * m_zoom)));
     // Half a window of slack on every side: any room can be brought to the middle, and zooming
     // keeps the point under the cursor where it is even near the picture's edge.
+    // A picture that fits shows no scroll bar and sits in the middle.
     const QSize page = viewport()->size();
+    const QSize most = maximumViewportSize();
+    if (m_scrollSize.width() <= most.width() && m_scrollSize.height() <= most.height()) {
+        const int x = -(most.width() - m_scrollSize.width()) / 2, y = -(most.height() - m_scrollSize.height()) / 2;
+        horizontalScrollBar()->setRange(x, x);
+        verticalScrollBar()->setRange(y, y);
+        m_zoomLabel->setText(QStringLiteral("%1%").arg(m_zoom * 100, 0, 'f', m_zoom < 0.1 ? 1 : 0));
+        return;
+    }
     horizontalScrollBar()->setRange(-page.width() / 2, m_scrollSize.width() - page.width() / 2);
     horizontalScrollBar()->setPageStep(std::max(1, page.width()));
     horizontalScrollBar()->setSingleStep(20);
@@ -394,6 +497,12 @@ const Diku::DikuItem* CMapView::SelectedRecord() const
 
 bool CMapView::ShowRecord(const Diku::DikuItem* item)
 {
+    if (item && m_rooms && m_rooms->IndexOf(item) >= 0 && m_layout.IndexOf(static_cast<const Room*>(item)) < 0) {
+        if (m_layoutScheduled || m_pagesStale)
+            LayoutRooms();
+        if (static_cast<const Room*>(item)->zone != m_zone)
+            SetZone(static_cast<const Room*>(item)->zone);
+    }
     const int i = m_layout.IndexOf(static_cast<const Room*>(item));
     if (!item || i < 0 || !m_rooms || m_rooms->IndexOf(item) < 0)
         return false;
@@ -411,13 +520,25 @@ bool CMapView::ShowRecord(const Diku::DikuItem* item)
 bool CMapView::CenterOnRoom(int vnum)
 {
     const int i = m_layout.IndexOfVnum(vnum);
-    return i >= 0 && ShowRecord(m_layout.Rooms()[static_cast<std::size_t>(i)].room);
+    if (i >= 0)
+        return ShowRecord(m_layout.Rooms()[static_cast<std::size_t>(i)].room);
+    Diku::DikuItem* other = m_rooms ? m_rooms->Find(vnum) : nullptr;
+    return other && ShowRecord(other);
 }
 
 void CMapView::SetHere(Room* room)
 {
-    if (room && m_layout.IndexOf(room) < 0)
+    if (room && (!m_rooms || m_rooms->IndexOf(room) < 0))
         room = nullptr;  // a room of another file is not on this map
+    if (room && m_layout.IndexOf(room) < 0) {
+        m_here = nullptr;
+        if (room->zone != m_zone)
+            SetZone(room->zone);  // the simulator walked onto another zone's page
+        else
+            LayoutRooms();  // a room just dug, not laid out yet
+        if (m_layout.IndexOf(room) < 0)
+            room = nullptr;
+    }
     if (room == m_here)
         return;
     m_here = room;
@@ -458,7 +579,8 @@ void CMapView::ZoomOut() { SetZoom(m_zoom / ZoomStep); }
 void CMapView::Fit()
 {
     const MapRect box = m_layout.Bounds(m_level).Grown(Diku::MapMargin);
-    const QSize page = viewport()->size();
+    // Measured without scroll bars: the fitted picture needs none.
+    const QSize page = maximumViewportSize() - QSize(2, 2);
     if (page.isEmpty())
         return;
     const double zoom = std::min(double(page.width()) / (box.right - box.left),
@@ -542,6 +664,7 @@ void CMapView::OnNotify(Diku::MProvider* source, int code, int hint)
         [[fallthrough]];
     case Diku::ItemAdded:
     case Diku::ItemChanged:
+        m_pagesStale = true;
         ScheduleLayout();
         viewport()->update();
         return;
@@ -587,9 +710,9 @@ void CMapView::paintEvent(QPaintEvent* event)
         painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
         painter.drawLine(m_line->Start(), m_line->Current());
     }
-    const QSize legend = MapPainter::LegendSize();
+    const QSize legend = MapPainter::LegendSize(m_legend);
     painter.translate(viewport()->width() - legend.width() - 6, viewport()->height() - legend.height() - 6);
-    MapPainter::PaintLegend(painter);
+    MapPainter::PaintLegend(painter, m_legend);
 }
 
 void CMapView::PaintMap(QPainter& painter, const QRect& visibleRect, double zoom)
@@ -599,6 +722,7 @@ void CMapView::PaintMap(QPainter& painter, const QRect& visibleRect, double zoom
     options.scale = zoom;
     options.selected = m_selected;
     options.here = m_here;
+    options.pageName = PageNamer();
     const MapRect visible{visibleRect.top(), visibleRect.left(), visibleRect.bottom(), visibleRect.right()};
     MapPainter(m_layout).Paint(painter, visible, options);
 }
@@ -638,12 +762,129 @@ void CMapView::wheelEvent(QWheelEvent* event)
 
 void CMapView::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
-        StepLevel(event->key() == Qt::Key_PageUp ? 1 : -1);
-        event->accept();
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        QAbstractScrollArea::keyPressEvent(event);
         return;
     }
-    QAbstractScrollArea::keyPressEvent(event);
+    switch (event->key()) {
+    case Qt::Key_Up: MoveSelection(0); break;
+    case Qt::Key_Right: MoveSelection(1); break;
+    case Qt::Key_Down: MoveSelection(2); break;
+    case Qt::Key_Left: MoveSelection(3); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: EditSelected(); break;
+    case Qt::Key_PageUp: StepLevel(1); break;
+    case Qt::Key_PageDown: StepLevel(-1); break;
+    default: QAbstractScrollArea::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void CMapView::MoveSelection(int direction)
+{
+    const auto& rooms = m_layout.Rooms();
+    const int from = m_selected ? m_layout.IndexOf(m_selected) : -1;
+    if (from < 0) {
+        // Nothing selected: the shown room nearest the middle of the window.
+        const MapRect seen = VisibleMap();
+        std::vector<int> found;
+        m_layout.Query(seen, m_level, found);
+        const MapPoint mid = seen.Center();
+        int best = -1;
+        long long bestDistance = 0;
+        for (int i : found) {
+            const MapPoint c = rooms[static_cast<std::size_t>(i)].rect.Center();
+            const long long d = 1LL * (c.x - mid.x) * (c.x - mid.x) + 1LL * (c.y - mid.y) * (c.y - mid.y);
+            if (best < 0 || d < bestDistance) {
+                best = i;
+                bestDistance = d;
+            }
+        }
+        if (best < 0)
+            for (std::size_t i = 0; i < rooms.size() && best < 0; ++i)
+                if (rooms[i].room && Diku::RoomLayout::OnLevel(rooms[i], m_level))
+                    best = static_cast<int>(i);
+        if (best >= 0)
+            ShowRecord(rooms[static_cast<std::size_t>(best)].room);
+        return;
+    }
+    const auto [first, last] = m_layout.ExitRange(from);
+    for (int k = first; k < last; ++k) {
+        const Diku::PlacedExit& e = m_layout.Exits()[static_cast<std::size_t>(k)];
+        if (e.direction == direction && e.toVnum != 0 && m_rooms && m_rooms->Find(e.toVnum)) {
+            FollowExit(e);
+            return;
+        }
+    }
+    // No exit that way: the nearest room of the level whose middle lies that way, within a right angle.
+    const MapPoint a = rooms[static_cast<std::size_t>(from)].rect.Center();
+    int best = -1;
+    long long bestCost = 0;
+    for (std::size_t i = 0; i < rooms.size(); ++i) {
+        const Diku::PlacedRoom& r = rooms[i];
+        if (static_cast<int>(i) == from || !r.room || !Diku::RoomLayout::OnLevel(r, m_level))
+            continue;
+        const MapPoint b = r.rect.Center();
+        const long long along = direction == 0 ? a.y - b.y : direction == 1 ? b.x - a.x : direction == 2 ? b.y - a.y : a.x - b.x;
+        const long long across = direction == 0 || direction == 2 ? std::abs(b.x - a.x) : std::abs(b.y - a.y);
+        if (along <= 0 || across > along)
+            continue;
+        const long long cost = along + 2 * across;
+        if (best < 0 || cost < bestCost) {
+            best = static_cast<int>(i);
+            bestCost = cost;
+        }
+    }
+    if (best >= 0) {
+        Select(rooms[static_cast<std::size_t>(best)].room);
+        EnsureVisible(rooms[static_cast<std::size_t>(best)].rect);
+    }
+}
+
+void CMapView::FollowExit(const Diku::PlacedExit& e)
+{
+    Room* to = m_rooms ? m_rooms->Find(e.toVnum) : nullptr;
+    if (!to)
+        return;
+    if (m_layout.IndexOf(to) >= 0 && m_centred) {
+        const Diku::PlacedRoom& p = *m_layout.Find(to);
+        if (!Diku::RoomLayout::OnLevel(p, m_level))
+            SetLevel(p.level);
+        Select(to);
+        EnsureVisible(p.rect);
+        return;
+    }
+    ShowRecord(to);
+}
+
+const Diku::PlacedExit* CMapView::StubAt(QPoint m) const
+{
+    std::vector<int> near;
+    const int reach = Diku::StubLength + static_cast<int>(std::ceil(160 / m_zoom));
+    m_layout.Query(MapRect{m.y() - reach, m.x() - reach, m.y() + reach, m.x() + reach}, m_level, near);
+    QFont font;
+    font.setPixelSize(10);
+    const QFontMetricsF metrics(font);
+    for (int i : near) {
+        const auto [first, last] = m_layout.ExitRange(i);
+        for (int k = first; k < last; ++k) {
+            const Diku::PlacedExit& e = m_layout.Exits()[static_cast<std::size_t>(k)];
+            if (!e.stub || e.toVnum == 0 || e.direction < 0 || e.direction > 5)
+                continue;
+            const MapPoint end = Diku::StubEnd(e.start, e.direction);
+            const QString text = MapPainter::StubText(e, e.to < 0 ? ZoneName(e.toZone) : QString());
+            // The label in map units, beside the stub's end as the painter puts it.
+            const double w = (metrics.horizontalAdvance(text) + 4) / m_zoom, h = (metrics.height() + 4) / m_zoom;
+            const int dx = end.x - e.start.x, dy = end.y - e.start.y;
+            const double cx = end.x + (dx > 0 ? w / 2 : dx < 0 ? -w / 2 : 0);
+            const double cy = end.y + (dy > 0 ? h / 2 : dy < 0 ? -h / 2 : 0);
+            const bool onLabel = std::abs(m.x() - cx) <= w / 2 && std::abs(m.y() - cy) <= h / 2;
+            const bool onLine = Around(e.start, end, 3).Contains(m.x(), m.y());
+            if (onLabel || onLine)
+                return &e;
+        }
+    }
+    return nullptr;
 }
 
 bool CMapView::viewportEvent(QEvent* event)
@@ -696,6 +937,13 @@ void CMapView::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     const QPoint map = ToMap(p);
+    if (!(event->modifiers() & Qt::ControlModifier) && !RoomAt(map.x(), map.y())) {
+        if (const Diku::PlacedExit* stub = StubAt(map)) {
+            const Diku::PlacedExit exit = *stub;  // the layout may be rebuilt on the way
+            FollowExit(exit);
+            return;
+        }
+    }
     // A press on the selected room's frame or handles keeps the selection, so it can be dragged.
     const SelectionFrame::Hit onFrame = m_tracker ? m_tracker->HitTest(map) : SelectionFrame::Nothing;
     if (onFrame == SelectionFrame::Nothing || (event->modifiers() & Qt::ControlModifier))
@@ -847,6 +1095,8 @@ Room* CMapView::DrawNewRoom(int level, const MapRect& rect)
 {
     auto room = m_rooms->MakeItem();
     room->SetVnum(m_rooms->NextVnum());
+    if (m_zone != Diku::AllZones)
+        static_cast<Room&>(*room).zone = m_zone;  // drawn on this zone's page, so of this zone
     static_cast<Room&>(*room).SetLayout(level, rect.top, rect.bottom, rect.left, rect.right);
     auto command = std::make_unique<Diku::AddRecordCommand>(*m_rooms, std::move(room), "Draw");
     Diku::AddRecordCommand& added = *command;
@@ -922,7 +1172,39 @@ void CMapView::TidyLayout()
 
 bool CMapView::ExportTo(const QString& path, QString* error) const
 {
-    return ExportMap(m_layout, m_level, path, error);
+    return ExportMap(m_layout, m_level, path, error, PageNamer());
+}
+
+bool CMapView::ExportAtlasTo(const QString& path, QString* error) const
+{
+    if (!m_rooms) {
+        if (error)
+            *error = QStringLiteral("There are no rooms to draw.");
+        return false;
+    }
+    return ExportAtlas(
+        *m_rooms,
+        [this](int zone) {
+            const QString name = ZoneName(zone);
+            return name.startsWith(QLatin1String("zone ")) ? std::string() : name.toStdString();
+        },
+        path, error);
+}
+
+void CMapView::ExportAtlasDialog()
+{
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export Atlas"), QString(),
+                                                QStringLiteral("PDF document (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    QString error;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = ExportAtlasTo(path, &error);
+    QApplication::restoreOverrideCursor();
+    if (!ok)
+        QMessageBox::warning(this, QStringLiteral("Export Atlas"), error);
 }
 
 void CMapView::ExportMapDialog()
@@ -974,13 +1256,11 @@ QMenu* CMapView::ContextMenu()
             connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
         }
         m_menu->addSeparator();
-        m_menu->addAction(QStringLiteral("Zoom &In\tCtrl+="), this, &CMapView::ZoomIn);
-        m_menu->addAction(QStringLiteral("Zoom &Out\tCtrl+-"), this, &CMapView::ZoomOut);
-        m_menu->addAction(QStringLiteral("&Actual Size\tCtrl+0"), this, [this] { SetZoom(1.0); });
-        m_menu->addAction(QStringLiteral("&Fit"), this, &CMapView::Fit);
+        m_menu->addActions(m_viewActions);
         m_menu->addSeparator();
         m_menu->addAction(QStringLiteral("&Tidy Layout"), this, &CMapView::TidyLayout);
         m_menu->addAction(QStringLiteral("E&xport Map..."), this, &CMapView::ExportMapDialog);
+        m_menu->addAction(QStringLiteral("Export A&tlas..."), this, &CMapView::ExportAtlasDialog);
     }
     for (QAction* action : m_menu->actions())
         if (action->data().isValid())

@@ -17,7 +17,9 @@
 
 #include "Diku/RoomLayout.h"
 #include "Document.h"
+#include "map/MapPainter.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QMenu;
@@ -118,6 +120,20 @@ public:
     static constexpr double MinZoom = 0.002;
     static constexpr double MaxZoom = 8.0;
 
+    // The zone whose page is shown; each zone is a page with its own layout and levels.
+    int Zone() const { return m_zone; }
+    const std::vector<int>& Zones() const { return m_pages.Zones(); }
+    void SetZone(int zone);
+    // "Midgaard", or "zone 30" where no zone record names it.
+    QString ZoneName(int zone) const;
+
+    // Moves the selection to the neighbouring room that way (0 to 3: north, east, south, west),
+    // through the exit that way when there is one; with nothing selected, selects a room in view.
+    void MoveSelection(int direction);
+
+    // Zoom, level and export commands, with their keys, for the View and File menus.
+    const QList<QAction*>& ViewActions() const { return m_viewActions; }
+
     // The level shown, or Diku::AllLevels.
     int Level() const { return m_level; }
     void SetLevel(int level);
@@ -127,6 +143,13 @@ public:
     // Writes the map of the level shown as a PNG or SVG picture; false with the reason.
     bool ExportTo(const QString& path, QString* error) const;
     void ExportMapDialog();
+    // Every zone of the room file as a PDF atlas; false with the reason.
+    bool ExportAtlasTo(const QString& path, QString* error) const;
+    void ExportAtlasDialog();
+    // The exit whose stub lies at a map point, on the page shown; null when none.
+    const Diku::PlacedExit* StubAt(QPoint mapPoint) const;
+    // Follows an exit: selects its destination, switching page when it lies on another.
+    void FollowExit(const Diku::PlacedExit& exit);
 
     Diku::Room* Selected() const { return m_selected; }
     Diku::Room* Hover() const { return m_hover; }
@@ -181,6 +204,9 @@ private:
     void DeleteRoom(Diku::Room* room);
 
     void ScheduleLayout();
+    void UpdateZones();
+    void BuildActions();
+    std::function<QString(int)> PageNamer() const;
     void UpdateScrollBars();
     void UpdateLevels();
     void CenterOnMap(QPoint mapPoint);
@@ -202,6 +228,12 @@ private:
     Diku::DikuFile<Diku::Room>* m_rooms = nullptr;
 
     Diku::RoomLayout m_layout;
+    Diku::MapPages m_pages;
+    bool m_pagesStale = true;
+    int m_zone = Diku::AllZones;
+    QList<QAction*> m_viewActions;
+    MapPainter::Legend m_legend;
+    QComboBox* m_zoneBox = nullptr;
     bool m_layoutScheduled = false;
     bool m_centred = false;
     double m_zoom = 1.0;

@@ -41,6 +41,7 @@ const std::map<int, CommandInfo>& Table()
             QStyle::SP_DialogSaveButton);
         add(ID_FILE_SAVE_AS, "Save &As...", {}, "Save the active document with a new name");
         add(ID_FILE_EXPORT_MAP, "Export &Map...", {}, "Write the map of the level shown as a PNG or SVG picture");
+        add(ID_FILE_EXPORT_ATLAS, "Export A&tlas...", {}, "Write every zone's map as one PDF atlas with an index page");
         add(ID_FILE_PRINT, "&Print...\tCtrl+P", {K(Qt::CTRL | Qt::Key_P)}, "Print the active document",
             "document-print", ":/print.png");
         add(ID_FILE_PRINT_PREVIEW, "Print Pre&view", {}, "Display full pages", "document-print-preview");

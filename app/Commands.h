@@ -40,6 +40,7 @@ enum CommandId : int {
     ID_WINDOW_TABBED = 32851,
     // Our own commands: the map picture to a file, and the reference check.
     ID_FILE_EXPORT_MAP = 32852,
+    ID_FILE_EXPORT_ATLAS = 32854,
     ID_VIEW_CHECK_REFERENCES = 32853,
     // The Next and Prev buttons of the record editors.
     ID_EDIT_NEXT = 1079,

@@ -78,6 +78,17 @@ const std::map<std::string, const char*>& Explanations()
         {"info",
          "Reads world files and prints, for each and in total, how many records of each kind they\n"
          "hold, then what the readers reported (or \"no reading problems\"). It has no options.\n"},
+        {"map",
+         "Draws the room map as the editor lays it out, one page per zone (a room's zone is the zone\n"
+         "number on its room line). -o chooses the output by its extension: .png or .svg writes one\n"
+         "page at full size, every room's number and name legible (a world of several zones needs\n"
+         "--zone); .pdf writes an atlas: an index of the zones with their page numbers, then a page for\n"
+         "each level of each zone, whose stubs name the page they lead to. Any other extension is a\n"
+         "usage error. --json prints the layout instead: each room with its zone and rectangle, each\n"
+         "exit with its drawn line (\"points\": [[x,y],...] in page coordinates) or \"stub\": true and\n"
+         "the zone of its destination (\"toZone\", null for a room no file holds).\n"
+         "  --zone N   only the page of zone N, for every kind of output\n"
+         "  --level N  only the rooms of level N\n"},
         {"renumber",
          "Moves the numbers of an area's records to a new range, keeping every reference between\n"
          "them (exits, resets, shops, keys).\n"

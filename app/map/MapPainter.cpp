@@ -7,10 +7,14 @@
 #include <QPainterPath>
 #include <QSaveFile>
 #include <QSvgGenerator>
+#include <QPageSize>
+#include <QPdfWriter>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <map>
 
 #include "Diku/NameTable.h"
 
@@ -45,18 +49,13 @@ QPen Cosmetic(const QColor& colour, qreal width = 0, Qt::PenStyle style = Qt::So
     return pen;
 }
 
-QFont LabelFont()
-{
-    QFont font;
-    font.setPixelSize(10);
-    return font;
-}
 
 const QColor OverlapColour(220, 0, 0);
 const QColor HereColour(0, 90, 255);
 const QColor DoorColour(120, 70, 20);
 const QColor LockedColour(220, 0, 0);
 const QColor TeleportColour(255, 0, 0);
+const QColor StubColour(110, 110, 110);
 
 constexpr int UnknownSector = 11;
 
@@ -105,32 +104,153 @@ QColor MapPainter::SectorColor(int sector)
 namespace {
 constexpr int LegendRow = 14;
 constexpr int LegendPad = 6;
-} // namespace
+constexpr int LegendSample = 22;
 
-QSize MapPainter::LegendSize()
+QFont LabelFont(double ratio)
 {
-    const QFontMetrics metrics(LabelFont());
-    int widest = 0;
-    for (int s = 0; s < Diku::SectorNames.count; ++s)
-        widest = std::max(widest, metrics.horizontalAdvance(QString::fromLatin1(Diku::SectorNames.At(s))));
-    return {LegendPad * 3 + 12 + widest, LegendPad * 2 + LegendRow * Diku::SectorNames.count};
+    QFont font;
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(10 * ratio))));
+    return font;
 }
 
-void MapPainter::PaintLegend(QPainter& p)
+// Legend rows: a sample drawn in a box of LegendSample by 12, then its text.
+struct LegendRowSpec {
+    QString text;
+    std::function<void(QPainter&, const QRectF&)> sample;
+};
+
+std::vector<LegendRowSpec> LegendRows(const MapPainter::Legend& l)
+{
+    std::vector<LegendRowSpec> rows;
+    for (int s : l.sectors)
+        rows.push_back({QString::fromLatin1(s >= 0 && s < Diku::SectorNames.count ? Diku::SectorNames.At(s) : "other sector"),
+                        [s](QPainter& p, const QRectF& r) {
+                            p.setPen(Cosmetic(Qt::black));
+                            p.setBrush(MapPainter::SectorColor(s));
+                            p.drawRect(QRectF(r.left() + 4, r.top() + 1, r.height() - 2, r.height() - 2));
+                        }});
+    auto line = [](QPainter& p, const QRectF& r) {
+        p.setPen(Cosmetic(Qt::black));
+        p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
+    };
+    if (l.lines)
+        rows.push_back({QStringLiteral("exit"), line});
+    if (l.doors)
+        rows.push_back({QStringLiteral("door"), [line](QPainter& p, const QRectF& r) {
+                            line(p, r);
+                            p.setPen(Cosmetic(DoorColour, 2));
+                            p.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()));
+                        }});
+    if (l.locked)
+        rows.push_back({QStringLiteral("locked door"), [line](QPainter& p, const QRectF& r) {
+                            line(p, r);
+                            p.setPen(Cosmetic(LockedColour, 3));
+                            p.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()));
+                        }});
+    if (l.oneWay)
+        rows.push_back({QStringLiteral("one way"), [line](QPainter& p, const QRectF& r) {
+                            line(p, r);
+                            p.setBrush(Qt::black);
+                            const qreal h = r.height() / 3;
+                            const QPointF t[] = {{r.right(), r.center().y()},
+                                                 {r.right() - 2 * h, r.center().y() - h},
+                                                 {r.right() - 2 * h, r.center().y() + h}};
+                            p.drawPolygon(t, 3);
+                        }});
+    auto stub = [](QPainter& p, const QRectF& r) {
+        p.setPen(Cosmetic(StubColour));
+        p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.left() + r.width() / 2, r.center().y()));
+    };
+    if (l.stubsOut)
+        rows.push_back({QStringLiteral("#n Zone \u2192: exit to another zone's page"), stub});
+    if (l.stubsHere)
+        rows.push_back({QStringLiteral("#n \u2193: exit to room #n, no line drawn"), stub});
+    if (l.upDown)
+        rows.push_back({QStringLiteral("#n up / down: exit to another level"), [](QPainter& p, const QRectF& r) {
+                            p.setPen(Cosmetic(StubColour));
+                            p.drawLine(QPointF(r.left() + 4, r.bottom()), QPointF(r.left() + 4 + r.height(), r.top()));
+                        }});
+    if (l.teleports)
+        rows.push_back({QStringLiteral("teleport"), [](QPainter& p, const QRectF& r) {
+                            p.setPen(Cosmetic(TeleportColour, 0, Qt::DotLine));
+                            p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
+                        }});
+    if (l.overlaps)
+        rows.push_back({QStringLiteral("stored on top of another room"), [](QPainter& p, const QRectF& r) {
+                            p.setPen(Cosmetic(OverlapColour, 2));
+                            p.setBrush(Qt::white);
+                            p.drawRect(QRectF(r.left() + 4, r.top() + 1, r.height() - 2, r.height() - 2));
+                        }});
+    return rows;
+}
+
+} // namespace
+
+MapPainter::Legend MapPainter::LegendFor(const RoomLayout& layout, int level)
+{
+    Legend l;
+    std::array<bool, UnknownSector + 1> sectors{};
+    const auto& rooms = layout.Rooms();
+    for (std::size_t i = 0; i < rooms.size(); ++i) {
+        const PlacedRoom& r = rooms[i];
+        if (!r.room || !RoomLayout::OnLevel(r, level))
+            continue;
+        sectors[static_cast<std::size_t>(SectorSlot(r.room->sector))] = true;
+        l.teleports = l.teleports || r.teleRoom != 0;
+        l.overlaps = l.overlaps || r.overlaps;
+        const auto [first, last] = layout.ExitRange(static_cast<int>(i));
+        for (int k = first; k < last; ++k) {
+            const PlacedExit& e = layout.Exits()[static_cast<std::size_t>(k)];
+            l.doors = l.doors || (e.door && !e.locked);
+            l.locked = l.locked || e.locked;
+            if (!e.stub) {
+                l.lines = true;
+                l.oneWay = l.oneWay || e.oneWay;
+            } else if (e.direction == 4 || e.direction == 5) {
+                l.upDown = true;
+            } else if (e.to < 0) {
+                l.stubsOut = true;
+            } else {
+                l.stubsHere = true;
+            }
+        }
+    }
+    for (int s = 0; s <= UnknownSector; ++s)
+        if (sectors[static_cast<std::size_t>(s)])
+            l.sectors.push_back(s);
+    return l;
+}
+
+QSize MapPainter::LegendSize(const Legend& legend, double ratio)
+{
+    const QFontMetrics metrics(LabelFont(ratio));
+    int widest = 0;
+    const auto rows = LegendRows(legend);
+    for (const LegendRowSpec& r : rows)
+        widest = std::max(widest, metrics.horizontalAdvance(r.text));
+    const int row = static_cast<int>(std::ceil(LegendRow * ratio));
+    return {static_cast<int>(std::ceil((LegendPad * 3 + LegendSample) * ratio)) + widest,
+            static_cast<int>(std::ceil(LegendPad * 2 * ratio)) + row * static_cast<int>(rows.size())};
+}
+
+void MapPainter::PaintLegend(QPainter& p, const Legend& legend, double ratio)
 {
     p.save();
-    p.setFont(LabelFont());
-    const QSize size = LegendSize();
+    p.setFont(LabelFont(ratio));
+    const QSize size = LegendSize(legend, ratio);
     p.setPen(Cosmetic(QColor(120, 120, 120)));
     p.setBrush(QColor(255, 255, 255, 230));
     p.drawRect(QRect(QPoint(0, 0), size - QSize(1, 1)));
-    for (int s = 0; s < Diku::SectorNames.count; ++s) {
-        const int y = LegendPad + s * LegendRow;
+    const auto rows = LegendRows(legend);
+    const qreal pad = LegendPad * ratio, row = std::ceil(LegendRow * ratio);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const qreal y = pad + static_cast<qreal>(i) * row;
+        p.save();
+        rows[i].sample(p, QRectF(pad, y + 2 * ratio, LegendSample * ratio, row - 4 * ratio));
+        p.restore();
         p.setPen(Cosmetic(Qt::black));
-        p.setBrush(SectorColor(s));
-        p.drawRect(LegendPad, y + 2, 10, 10);
-        p.drawText(QRect(LegendPad * 2 + 12, y, size.width(), LegendRow), Qt::AlignLeft | Qt::AlignVCenter,
-                   QString::fromLatin1(Diku::SectorNames.At(s)));
+        p.drawText(QRectF(pad * 2 + LegendSample * ratio, y, size.width(), row), Qt::AlignLeft | Qt::AlignVCenter,
+                   rows[i].text);
     }
     p.restore();
 }
@@ -146,13 +266,14 @@ void MapPainter::Paint(QPainter& p, const MapRect& visible, const Options& o) co
         std::sort(rooms.begin(), rooms.end());
         rooms.erase(std::unique(rooms.begin(), rooms.end()), rooms.end());
     }
-    if (o.scale < SimpleBelow)
+    const double zoom = o.scale / o.pixelRatio;
+    if (zoom < SimpleBelow)
         PaintSimpleRooms(p, rooms, o);
     else
         PaintRooms(p, rooms, visible, o);
-    if (o.scale >= NoExitsBelow)
+    if (zoom >= NoExitsBelow)
         PaintExits(p, rooms, visible, o);
-    if (o.scale >= SimpleBelow)
+    if (zoom >= SimpleBelow)
         PaintTeleports(p, rooms, visible, o);
 }
 
@@ -207,7 +328,7 @@ void MapPainter::PaintRooms(QPainter& p, const std::vector<int>& rooms, const Ma
         const PlacedRoom* room;
     };
     std::vector<Label> labels;
-    const bool withText = o.scale >= 0.5;
+    const bool withText = o.scale / o.pixelRatio >= 0.5;
     const QTransform toDevice = p.transform();
     p.save();
     for (int i : rooms) {
@@ -253,7 +374,7 @@ void MapPainter::PaintRooms(QPainter& p, const std::vector<int>& rooms, const Ma
     // Text keeps its size whatever the zoom: zooming in makes room for the name, not bigger digits.
     if (!labels.empty()) {
         p.resetTransform();
-        const QFont font = LabelFont();
+        const QFont font = LabelFont(o.pixelRatio);
         p.setFont(font);
         const QFontMetrics metrics(font);
         const int line = metrics.height();
@@ -263,7 +384,7 @@ void MapPainter::PaintRooms(QPainter& p, const std::vector<int>& rooms, const Ma
                 continue;
             const QString number = QStringLiteral("#%1").arg(l.room->room->GetVnum());
             const QString name = QString::fromStdString(l.room->room->NameRef());
-            if (l.box.height() >= 2 * line + 4 && !name.isEmpty()) {
+            if (l.box.height() >= 2 * line + 2 && !name.isEmpty()) {
                 const QRectF top(l.box.left(), l.box.center().y() - line, l.box.width(), line);
                 const QRectF bottom(l.box.left(), l.box.center().y(), l.box.width(), line);
                 p.drawText(top, Qt::AlignCenter | Qt::TextSingleLine, number);
@@ -280,11 +401,46 @@ void MapPainter::PaintRooms(QPainter& p, const std::vector<int>& rooms, const Ma
     p.restore();
 }
 
+QString MapPainter::StubText(const PlacedExit& e, const QString& pageName)
+{
+    static const char16_t* arrows[] = {u"\u2191", u"\u2192", u"\u2193", u"\u2190", u"up", u"down"};
+    QString text = QStringLiteral("#%1").arg(e.toVnum);
+    if (e.to < 0 && !pageName.isEmpty())
+        text += QLatin1Char(' ') + pageName;
+    if (e.direction >= 0 && e.direction < 6)
+        text += QLatin1Char(' ') + QString::fromUtf16(arrows[e.direction]);
+    return text;
+}
+
+namespace {
+
+// Where a stub's label goes: beyond the stub's end, away from the room.
+QRectF StubLabelRect(QPointF end, int direction, const QSizeF& size)
+{
+    const qreal w = size.width(), h = size.height(), g = 2;
+    switch (direction) {
+    case 0: return {end.x() - w / 2, end.y() - h - g, w, h};
+    case 1: return {end.x() + g, end.y() - h / 2, w, h};
+    case 2: return {end.x() - w / 2, end.y() + g, w, h};
+    case 3: return {end.x() - w - g, end.y() - h / 2, w, h};
+    case 4: return {end.x() + g, end.y() - h - g, w, h};
+    case 5: return {end.x() - w - g, end.y() + g, w, h};
+    default: return {end.x() + g, end.y() - h - g, w, h};
+    }
+}
+
+} // namespace
+
 void MapPainter::PaintExits(QPainter& p, const std::vector<int>& rooms, const MapRect& visible,
                             const Options& o) const
 {
     const auto& placed = m_layout.Rooms();
-    if (o.scale < SimpleBelow) {
+    const double zoom = o.scale / o.pixelRatio;
+    auto shownLine = [&](const PlacedExit& e) {
+        return !e.stub && e.to >= 0 && placed[static_cast<std::size_t>(e.to)].room &&
+               RoomLayout::OnLevel(placed[static_cast<std::size_t>(e.to)], o.level);
+    };
+    if (zoom < SimpleBelow) {
         // From far away: the lines alone, in device pixels, in one call.
         const DeviceMapping device(p.transform());
         std::vector<QLineF> lines;
@@ -294,12 +450,11 @@ void MapPainter::PaintExits(QPainter& p, const std::vector<int>& rooms, const Ma
             const auto [first, last] = m_layout.ExitRange(i);
             for (int k = first; k < last; ++k) {
                 const PlacedExit& e = m_layout.Exits()[static_cast<std::size_t>(k)];
-                if (e.to < 0 || !placed[static_cast<std::size_t>(e.to)].room ||
-                    !RoomLayout::OnLevel(placed[static_cast<std::size_t>(e.to)], o.level))
+                if (!shownLine(e) || e.sharedLine)
                     continue;
-                if (e.to < i && !e.oneWay)
-                    continue;  // the way back draws the same line
-                lines.emplace_back(device.Map(e.start), device.Map(e.end));
+                const auto [a, b] = m_layout.Route(e);
+                for (const MapPoint* q = a; q + 1 < b; ++q)
+                    lines.emplace_back(device.Map(*q), device.Map(*(q + 1)));
             }
         }
         p.save();
@@ -310,16 +465,18 @@ void MapPainter::PaintExits(QPainter& p, const std::vector<int>& rooms, const Ma
         return;
     }
 
-    const bool withText = o.scale >= 0.5;
+    const bool withText = zoom >= 0.5;
     const QTransform toDevice = p.transform();
     struct StubLabel {
         QPointF at;
-        int vnum;
+        int direction;
+        QString text;
     };
     std::vector<StubLabel> stubs;
     p.save();
     const QPen line = Cosmetic(Qt::black);
-    const QPen stubPen = Cosmetic(QColor(110, 110, 110));
+    const QPen stubPen = Cosmetic(StubColour);
+    std::vector<QPointF> points;
     for (int i : rooms) {
         const PlacedRoom& from = placed[static_cast<std::size_t>(i)];
         if (!from.room)
@@ -327,18 +484,37 @@ void MapPainter::PaintExits(QPainter& p, const std::vector<int>& rooms, const Ma
         const auto [first, last] = m_layout.ExitRange(i);
         for (int k = first; k < last; ++k) {
             const PlacedExit& e = m_layout.Exits()[static_cast<std::size_t>(k)];
-            const PlacedRoom* to = e.to >= 0 ? &placed[static_cast<std::size_t>(e.to)] : nullptr;
-            const bool shown = to && to->room && RoomLayout::OnLevel(*to, o.level);
-            const MapPoint end = shown ? e.end : Diku::StubEnd(e.start, e.direction);
-            if (!Around(e.start, end, 14).Intersects(visible))
-                continue;
+            const bool shown = shownLine(e);
+            points.clear();
+            if (shown) {
+                const auto [a, b] = m_layout.Route(e);
+                MapRect box{a->y, a->x, a->y, a->x};
+                for (const MapPoint* q = a; q != b; ++q) {
+                    box.Unite(MapRect{q->y, q->x, q->y, q->x});
+                    points.emplace_back(q->x, q->y);
+                }
+                if (!box.Grown(14).Intersects(visible))
+                    continue;
+            } else {
+                const MapPoint end = Diku::StubEnd(e.start, e.direction);
+                if (!Around(e.start, end, 80).Intersects(visible))
+                    continue;
+                points = {ToQPoint(e.start), ToQPoint(end)};
+            }
             const Diku::ExitMarkers markers = Diku::ExitMarkersAt(e.start, e.direction);
             for (int m = 0; m < markers.count; ++m)
                 p.fillRect(ToQRect(markers.rects[static_cast<std::size_t>(m)]), Qt::black);
-            p.setPen(shown ? line : stubPen);
-            p.drawLine(ToQPoint(e.start), ToQPoint(end));
-            const QPointF a = ToQPoint(e.start), b = ToQPoint(end);
-            const QPointF along = b - a;
+            if (points.size() < 2)
+                continue;
+            // The way back of a two-way exit is the same line: drawn once, its door marks both times.
+            const bool drawLine = !shown || !e.sharedLine;
+            if (drawLine) {
+                p.setPen(shown ? line : stubPen);
+                p.setBrush(Qt::NoBrush);
+                p.drawPolyline(points.data(), static_cast<int>(points.size()));
+            }
+            const QPointF a = points[0], a2 = points[1];
+            const QPointF along = a2 - a;
             const qreal length = std::hypot(along.x(), along.y());
             if (length < 1)
                 continue;
@@ -351,24 +527,32 @@ void MapPainter::PaintExits(QPainter& p, const std::vector<int>& rooms, const Ma
                 p.drawLine(at - across * 7, at + across * 7);
             }
             if (e.oneWay && shown) {
-                const QPointF back = -unit * 10;
-                p.setPen(line);
-                p.setBrush(Qt::black);
-                const QPointF head[] = {b, b + back + across * 4, b + back - across * 4};
-                p.drawPolygon(head, 3);
+                const QPointF b = points.back(), b0 = points[points.size() - 2];
+                const QPointF in = b - b0;
+                const qreal inLength = std::hypot(in.x(), in.y());
+                if (inLength >= 1) {
+                    const QPointF u = in / inLength, x(-u.y(), u.x());
+                    p.setPen(line);
+                    p.setBrush(Qt::black);
+                    const QPointF head[] = {b, b - u * 10 + x * 4, b - u * 10 - x * 4};
+                    p.drawPolygon(head, 3);
+                }
             }
-            if (!shown && withText && e.toVnum != 0 && !(to && to->room))
-                stubs.push_back({toDevice.map(b), e.toVnum});
+            if (!shown && withText && e.toVnum != 0) {
+                const QString page = e.to < 0 && o.pageName && e.toZone != Diku::AllZones ? o.pageName(e.toZone)
+                                                                                         : QString();
+                stubs.push_back({toDevice.map(points[1]), e.direction, StubText(e, page)});
+            }
         }
     }
     if (!stubs.empty()) {
         p.resetTransform();
-        p.setFont(LabelFont());
-        p.setPen(QColor(70, 70, 70));
-        const QFontMetrics metrics(p.font());
+        p.setFont(LabelFont(o.pixelRatio));
+        p.setPen(QColor(60, 60, 60));
+        const QFontMetricsF metrics(p.font());
         for (const StubLabel& s : stubs) {
-            const QString text = QStringLiteral("#%1").arg(s.vnum);
-            p.drawText(QPointF(s.at.x() + 2, s.at.y() - 2), text);
+            const QSizeF size(metrics.horizontalAdvance(s.text) + 1, metrics.height());
+            p.drawText(StubLabelRect(s.at, s.direction, size), Qt::AlignCenter | Qt::TextSingleLine, s.text);
         }
     }
     p.restore();
@@ -396,30 +580,64 @@ void MapPainter::PaintTeleports(QPainter& p, const std::vector<int>& rooms, cons
     p.restore();
 }
 
-// ---- export
+// ---- pages, pictures and the atlas
+
+void MapPainter::PaintPage(QPainter& p, const RoomLayout& layout, int level, const QRectF& target,
+                           const QString& title, const Options& given)
+{
+    const double ratio = given.pixelRatio;
+    const Legend legend = LegendFor(layout, level);
+    const QSize legendSize = LegendSize(legend, ratio);
+    const QFont titleFont = [&] {
+        QFont f = LabelFont(ratio);
+        f.setPixelSize(std::max(1, static_cast<int>(std::lround(16 * ratio))));
+        f.setBold(true);
+        return f;
+    }();
+    const qreal titleHeight = title.isEmpty() ? 0 : QFontMetricsF(titleFont).height() + 6 * ratio;
+    const MapRect area = layout.Bounds(level).Grown(Diku::MapMargin);
+    const qreal width = std::max(1, area.right - area.left), height = std::max(1, area.bottom - area.top);
+    const QRectF room(target.left(), target.top() + titleHeight,
+                      std::max<qreal>(1, target.width() - legendSize.width() - LegendPad * ratio),
+                      std::max<qreal>(1, target.height() - titleHeight));
+    const double scale = std::min(room.width() / width, room.height() / height);
+
+    p.save();
+    if (!title.isEmpty()) {
+        p.setFont(titleFont);
+        p.setPen(Qt::black);
+        p.drawText(QRectF(target.left(), target.top(), target.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                   title);
+    }
+    p.save();
+    p.translate(room.topLeft());
+    p.scale(scale, scale);
+    p.translate(-area.left, -area.top);
+    Options options = given;
+    options.level = level;
+    options.scale = p.combinedTransform().m11();
+    MapPainter(layout).Paint(p, area, options);
+    p.restore();
+    p.translate(target.left() + target.width() - legendSize.width(), room.top());
+    PaintLegend(p, legend, ratio);
+    p.restore();
+}
+
+bool IsMapPictureSuffix(const QString& suffix)
+{
+    const QString s = suffix.toLower();
+    return s == QLatin1String("png") || s == QLatin1String("svg");
+}
 
 namespace {
 
-// Large worlds are scaled down so that a picture stays within reach of an image viewer's memory.
-constexpr int LargestImageSide = 8000;
-
-void PaintWhole(QPainter& p, const RoomLayout& layout, int level, const MapRect& area, double scale, int mapWidth)
-{
-    p.save();
-    p.scale(scale, scale);
-    p.translate(-area.left, -area.top);
-    MapPainter::Options options;
-    options.level = level;
-    options.scale = scale;
-    MapPainter(layout).Paint(p, area, options);
-    p.restore();
-    p.translate(mapWidth + LegendPad, LegendPad);
-    MapPainter::PaintLegend(p);
-}
+// Beyond this an image would not open in most viewers; SVG and the atlas have no such bound.
+constexpr int LargestImageSide = 32000;
 
 } // namespace
 
-bool ExportMap(const RoomLayout& layout, int level, const QString& path, QString* error)
+bool ExportMap(const RoomLayout& layout, int level, const QString& path, QString* error,
+               const std::function<QString(int zone)>& pageName)
 {
     auto fail = [error](const QString& why) {
         if (error)
@@ -427,29 +645,41 @@ bool ExportMap(const RoomLayout& layout, int level, const QString& path, QString
         return false;
     };
     const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix != QLatin1String("png") && suffix != QLatin1String("svg"))
+    if (!IsMapPictureSuffix(suffix))
         return fail(QStringLiteral("Choose a file name ending in .png or .svg."));
 
+    // Full size: a room's number and name are as legible as on the screen at 100%.
     const MapRect area = layout.Bounds(level).Grown(Diku::MapMargin);
     const int width = area.right - area.left, height = area.bottom - area.top;
-    const double scale =
-        suffix == QLatin1String("png") ? std::min(1.0, double(LargestImageSide) / std::max(width, height)) : 1.0;
-    const int mapWidth = static_cast<int>(std::ceil(width * scale));
-    const QSize legend = MapPainter::LegendSize();
-    const QSize total(mapWidth + legend.width() + 2 * LegendPad,
-                      std::max(static_cast<int>(std::ceil(height * scale)), legend.height() + 2 * LegendPad));
+    const MapPainter::Legend legend = MapPainter::LegendFor(layout, level);
+    const QSize legendSize = MapPainter::LegendSize(legend);
+    const QSize total(width + legendSize.width() + 2 * LegendPad, std::max(height, legendSize.height() + 2 * LegendPad));
+    if (suffix == QLatin1String("png") && std::max(total.width(), total.height()) > LargestImageSide)
+        return fail(QStringLiteral("The map is too large for a PNG image; write an SVG picture or a PDF atlas."));
 
     // Written beside the target and renamed over it only when complete.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    auto paint = [&](QPainter& p) {
+        p.fillRect(QRect(QPoint(0, 0), total), Qt::white);
+        p.save();
+        p.translate(-area.left, -area.top);
+        MapPainter::Options options;
+        options.level = level;
+        options.scale = 1.0;
+        options.pageName = pageName;
+        MapPainter(layout).Paint(p, area, options);
+        p.restore();
+        p.translate(width + LegendPad, LegendPad);
+        MapPainter::PaintLegend(p, legend);
+    };
     if (suffix == QLatin1String("png")) {
         QImage image(total, QImage::Format_RGB32);
         if (image.isNull())
             return fail(QStringLiteral("The map is too large for an image."));
-        image.fill(Qt::white);
         QPainter p(&image);
-        PaintWhole(p, layout, level, area, scale, mapWidth);
+        paint(p);
         p.end();
         if (!image.save(&file, "PNG"))
             return fail(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
@@ -462,12 +692,139 @@ bool ExportMap(const RoomLayout& layout, int level, const QString& path, QString
         QPainter p;
         if (!p.begin(&svg))
             return fail(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-        p.fillRect(QRect(QPoint(0, 0), total), Qt::white);
-        PaintWhole(p, layout, level, area, scale, mapWidth);
+        paint(p);
         p.end();
     }
     if (!file.commit())
         return fail(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    return true;
+}
+
+namespace {
+
+QString ZoneTitle(int zone, const std::string& name)
+{
+    return name.empty() ? QStringLiteral("Zone %1").arg(zone)
+                        : QStringLiteral("Zone %1: %2").arg(zone).arg(QString::fromStdString(name));
+}
+
+// PDF pages may be at most 200 inches on a side.
+constexpr double LargestPdfSide = 14400;
+
+} // namespace
+
+// A page per level of each zone, each sized to hold its map at full size (one map unit to a point),
+// so that every label can be read when the page is zoomed; the index lists where each zone begins.
+bool ExportAtlas(const Diku::DikuFile<Diku::Room>& rooms, const std::function<std::string(int zone)>& zoneName,
+                 const QString& path, QString* error, const std::vector<int>& only, int* pagesWritten)
+{
+    auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    Diku::MapPages pages;
+    pages.Build(rooms);
+    std::vector<int> zones;
+    for (int z : pages.Zones())
+        if (only.empty() || std::find(only.begin(), only.end(), z) != only.end())
+            zones.push_back(z);
+
+    // The index's page count comes first: every later page number depends on it.
+    constexpr int IndexRows = 50;
+    const int indexPages = std::max<int>(1, static_cast<int>((zones.size() + IndexRows - 1) / IndexRows));
+    std::map<int, int> firstPage;
+    std::vector<std::pair<int, std::vector<int>>> levels;  // zone, its levels
+    int next = indexPages + 1;
+    for (int z : zones) {
+        Diku::RoomLayout layout;
+        layout.BuildPage(rooms, pages, z);
+        firstPage[z] = next;
+        next += static_cast<int>(layout.Levels().size());
+        levels.emplace_back(z, layout.Levels());
+    }
+    auto nameOf = [&](int z) { return zoneName ? zoneName(z) : std::string(); };
+    auto pageName = [&](int z) {
+        const std::string name = nameOf(z);
+        const QString base = name.empty() ? QStringLiteral("zone %1").arg(z) : QString::fromStdString(name);
+        auto it = firstPage.find(z);
+        return it == firstPage.end() ? base : QStringLiteral("%1 p. %2").arg(base).arg(it->second);
+    };
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    QPdfWriter pdf(&file);
+    pdf.setResolution(72);
+    pdf.setTitle(QStringLiteral("World atlas"));
+    pdf.setCreator(QStringLiteral("Quorvane"));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    QPainter p;
+    if (!p.begin(&pdf))
+        return fail(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+
+    int written = 0;
+    const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Point);
+    QFont heading;
+    heading.setPixelSize(18);
+    heading.setBold(true);
+    QFont body;
+    body.setPixelSize(11);
+    for (int ip = 0; ip < indexPages; ++ip) {
+        if (ip > 0)
+            pdf.newPage();
+        ++written;
+        p.setFont(heading);
+        p.drawText(QRectF(40, 30, a4.width() - 80, 30), Qt::AlignLeft | Qt::AlignVCenter,
+                   ip == 0 ? QStringLiteral("Zones") : QStringLiteral("Zones (continued)"));
+        p.setFont(body);
+        const int from = ip * IndexRows, to = std::min<int>(static_cast<int>(zones.size()), from + IndexRows);
+        for (int k = from; k < to; ++k) {
+            const int z = zones[static_cast<std::size_t>(k)];
+            const qreal y = 70 + (k - from) * 14.5;
+            p.drawText(QRectF(40, y, a4.width() - 160, 14), Qt::AlignLeft | Qt::AlignVCenter,
+                       ZoneTitle(z, nameOf(z)) + QStringLiteral("  (%1 rooms)").arg(pages.RoomsOf(z).size()));
+            p.drawText(QRectF(a4.width() - 120, y, 80, 14), Qt::AlignRight | Qt::AlignVCenter,
+                       QStringLiteral("%1").arg(firstPage[z]));
+        }
+    }
+    for (const auto& [z, zoneLevels] : levels) {
+        Diku::RoomLayout layout;
+        layout.BuildPage(rooms, pages, z);
+        for (int level : zoneLevels) {
+            const MapRect area = layout.Bounds(level).Grown(Diku::MapMargin);
+            const MapPainter::Legend legend = MapPainter::LegendFor(layout, level);
+            const QSize legendSize = MapPainter::LegendSize(legend);
+            const double titleHeight = 40;
+            QSizeF size(area.right - area.left + legendSize.width() + 2 * LegendPad,
+                        std::max<double>(area.bottom - area.top, legendSize.height()) + titleHeight);
+            const double shrink = std::min(1.0, LargestPdfSide / std::max(size.width(), size.height()));
+            size = QSizeF(std::max(a4.width(), size.width() * shrink), std::max(a4.height() / 2, size.height() * shrink));
+            pdf.setPageSize(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch));
+            if (!pdf.newPage())
+                return fail(QStringLiteral("Cannot write %1: a page could not be added.").arg(path));
+            ++written;
+            QString title = ZoneTitle(z, nameOf(z));
+            if (zoneLevels.size() > 1)
+                title += QStringLiteral(", level %1").arg(level);
+            title += QStringLiteral("  \u2014  page %1").arg(written);
+            MapPainter::Options options;
+            options.pageName = pageName;
+            p.save();
+            p.scale(shrink, shrink);
+            MapPainter::PaintPage(p, layout, level,
+                                  QRectF(LegendPad, LegendPad, size.width() / shrink - 2 * LegendPad,
+                                         size.height() / shrink - 2 * LegendPad),
+                                  title, options);
+            p.restore();
+        }
+    }
+    p.end();
+    if (!file.commit())
+        return fail(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    if (pagesWritten)
+        *pagesWritten = written;
     return true;
 }
 

@@ -3,9 +3,11 @@
 // export and the command line's `map`. Needs QtGui only, no widgets.
 
 #include <QColor>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 #include "Diku/RoomLayout.h"
@@ -22,6 +24,10 @@ public:
         double scale = 1.0;
         const Diku::Room* selected = nullptr;  // drawn highlighted (the window adds its frame)
         const Diku::Room* here = nullptr;      // the simulator's room: "you are here"
+        // Device pixels per pixel of text and marks: 1 on screen, more on a printer's page.
+        double pixelRatio = 1.0;
+        // What a stub to another zone's page says after the room number ("Midgaard", "Midgaard p. 4").
+        std::function<QString(int zone)> pageName;
     };
 
     explicit MapPainter(const Diku::RoomLayout& layout) : m_layout(layout) {}
@@ -36,9 +42,24 @@ public:
     static constexpr double NoExitsBelow = 0.04;
 
     static QColor SectorColor(int sector);
-    // The sector colours with their names, drawn at the painter's origin in device pixels.
-    static void PaintLegend(QPainter& painter);
-    static QSize LegendSize();
+
+    // The symbols a page uses, so that its legend explains those and no others.
+    struct Legend {
+        std::vector<int> sectors;
+        bool lines = false, doors = false, locked = false, oneWay = false, stubsOut = false, stubsHere = false,
+             upDown = false, teleports = false, overlaps = false;
+    };
+    static Legend LegendFor(const Diku::RoomLayout& layout, int level);
+    // The legend drawn at the painter's origin, in device pixels times `pixelRatio`.
+    static void PaintLegend(QPainter& painter, const Legend& legend, double pixelRatio = 1.0);
+    static QSize LegendSize(const Legend& legend, double pixelRatio = 1.0);
+    // What a stub says: the destination's number, where it is when on another page, and an arrow.
+    static QString StubText(const Diku::PlacedExit& exit, const QString& pageName);
+
+    // A whole page of the map (one level, or all) fitted into `target`, with a title line above and
+    // its legend: what printing and the atlas put on paper.
+    static void PaintPage(QPainter& painter, const Diku::RoomLayout& layout, int level, const QRectF& target,
+                          const QString& title, const Options& options);
 
 private:
     void PaintRooms(QPainter& p, const std::vector<int>& rooms, const Diku::MapRect& visible,
@@ -52,8 +73,17 @@ private:
     const Diku::RoomLayout& m_layout;
 };
 
-// Writes the map of one level, or of all, as a PNG or SVG image chosen by the file's suffix.
-// False, with the reason in `error`, when the suffix is neither or the file cannot be written.
-bool ExportMap(const Diku::RoomLayout& layout, int level, const QString& path, QString* error);
+// Writes the map of one level, or of all, as a PNG or SVG image chosen by the file's suffix, at
+// full size so that every number and name can be read. False, with the reason in `error`, when the
+// suffix is neither or the file cannot be written.
+bool ExportMap(const Diku::RoomLayout& layout, int level, const QString& path, QString* error,
+               const std::function<QString(int zone)>& pageName = {});
+bool IsMapPictureSuffix(const QString& suffix);
+
+// The whole world as a PDF atlas: an index of zones with their page numbers, then a page for each
+// level of each zone, whose stubs name the page they lead to. `zoneName` names a zone ("" for none).
+// Only the zones listed, when `only` is not empty.
+bool ExportAtlas(const Diku::DikuFile<Diku::Room>& rooms, const std::function<std::string(int zone)>& zoneName,
+                 const QString& path, QString* error, const std::vector<int>& only = {}, int* pagesWritten = nullptr);
 
 } // namespace Quorvane

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "Diku/Mobile.h"
+#include "Diku/Zone.h"
 
 #include "CAreaDoc.h"
 #include "CAreaSplitter.h"
@@ -83,12 +84,12 @@ private slots:
     {
         ExampleArea area;
         QVERIFY(QTest::qWaitForWindowExposed(&area.map));
-        QCOMPARE(area.map.PlaceOf(area.a), R(200, 0, 250, 50));
-        QCOMPARE(area.map.PlaceOf(area.b), R(200, 200, 250, 250));
-        QCOMPARE(area.map.PlaceOf(area.c), R(0, 200, 50, 250));
-        QCOMPARE(area.map.ScrollSize(), QSize(450, 450));  // the rooms and a margin of 100 around
-        QCOMPARE(area.map.RoomAt(0, 200), area.a);
-        QCOMPARE(area.map.RoomAt(-1, 200), nullptr);
+        QCOMPARE(area.map.PlaceOf(area.a), R(120, 0, 170, 120));
+        QCOMPARE(area.map.PlaceOf(area.b), R(120, 200, 170, 320));
+        QCOMPARE(area.map.PlaceOf(area.c), R(0, 200, 50, 320));
+        QCOMPARE(area.map.ScrollSize(), QSize(520, 370));  // the rooms and a margin of 100 around
+        QCOMPARE(area.map.RoomAt(0, 120), area.a);
+        QCOMPARE(area.map.RoomAt(-1, 120), nullptr);
         // Automatic places are the map's own: the rooms stay without a position.
         QVERIFY(!area.a->IsPlaced());
         QVERIFY(!area.doc.IsModified());
@@ -189,10 +190,10 @@ private slots:
         QTest::mouseMove(vp, start + QPoint(30, 10));
         QTest::mouseRelease(vp, Qt::LeftButton, {}, start + QPoint(30, 10));
         // A room the map had placed by itself gets a position of its own once it is moved.
-        QCOMPARE(QPoint(area.a->left, area.a->top), QPoint(30, 210));
-        QCOMPARE(area.a->right - area.a->left, 50);
+        QCOMPARE(QPoint(area.a->left, area.a->top), QPoint(30, 130));
+        QCOMPARE(area.a->right - area.a->left, Diku::RoomWidth);
         QCOMPARE(area.a->level, 1);
-        QCOMPARE(area.map.PlaceOf(area.a), R(210, 30, 260, 80));
+        QCOMPARE(area.map.PlaceOf(area.a), R(130, 30, 180, 150));
         QVERIFY(area.map.Layout().Find(area.a)->stored);
         QVERIFY(changes > 0);  // the area hears of it, so it will be saved
 
@@ -219,12 +220,12 @@ private slots:
         QWidget* vp = area.map.viewport();
 
         const QPoint onScreen = area.Center(area.b);
-        QCOMPARE(onScreen, QPoint(225 + 100 - 150, 225 + 100 - 150));
+        QCOMPARE(onScreen, QPoint(260 + 100 - 150, 145 + 100 - 150));
         QTest::mousePress(vp, Qt::LeftButton, {}, onScreen);
         QCOMPARE(area.map.Selected(), area.b);
         QTest::mouseMove(vp, onScreen + QPoint(20, 30));
         QTest::mouseRelease(vp, Qt::LeftButton, {}, onScreen + QPoint(20, 30));
-        QCOMPARE(QPoint(area.b->left, area.b->top), QPoint(220, 230));
+        QCOMPARE(QPoint(area.b->left, area.b->top), QPoint(220, 150));
 
         QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(5, 20));
         QTest::mouseMove(vp, QPoint(30, 40));
@@ -272,7 +273,7 @@ private slots:
 
         QTest::mouseDClick(vp, Qt::LeftButton, Qt::ControlModifier, QPoint(20, 20));
         QVERIFY(!area.b->IsPlaced());
-        QCOMPARE(area.map.PlaceOf(area.c), R(0, 200, 50, 250));
+        QCOMPARE(area.map.PlaceOf(area.c), R(0, 200, 50, 320));
     }
 
     void clearDeletesTheSelectedRoom()
@@ -297,15 +298,15 @@ private slots:
         QImage image(area.map.viewport()->size(), QImage::Format_RGB32);
         area.map.viewport()->render(&image);
         // The red teleport marker sits at the teleport point of room 1.
-        const QPoint tp = area.map.ToWindow(QPoint(25, 237));
+        const QPoint tp = area.map.ToWindow(QPoint(60, 157));
         QCOMPARE(image.pixelColor(tp), QColor(255, 0, 0));
         // A room box's outline is black, its inside the colour of its sector.
-        QCOMPARE(image.pixelColor(area.map.ToWindow(QPoint(0, 220))), QColor(Qt::black));
-        QCOMPARE(image.pixelColor(area.map.ToWindow(QPoint(10, 205))), MapPainter::SectorColor(0));
+        QCOMPARE(image.pixelColor(area.map.ToWindow(QPoint(0, 140))), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(area.map.ToWindow(QPoint(10, 125))), MapPainter::SectorColor(0));
         // The view draws at 100% from the layout's origin: W gives the window point of a map point.
         auto W = [&area](int x, int y) { return area.map.ToWindow(QPoint(x, y)); };
         // Neither added exit moved room 3.
-        QCOMPARE(area.map.PlaceOf(area.c), R(0, 200, 50, 250));
+        QCOMPARE(area.map.PlaceOf(area.c), R(0, 200, 50, 320));
         // Exit lines are black, stubs into other areas grey: both are dark on the white map.
         auto blackNear = [&image](QPoint p) {
             for (int dy = -1; dy <= 1; ++dy)
@@ -317,17 +318,22 @@ private slots:
         // The up exit to a room outside the area: a stub of 25 points up and to the right of room
         // 3's top right corner.
         for (int k = 5; k <= 24; k += 6)
-            QVERIFY2(blackNear(W(250 + k, 0 - k)), qPrintable(QString::number(k)));
+            QVERIFY2(blackNear(W(320 + k, 0 - k)), qPrintable(QString::number(k)));
         // Direction 7 has no anchor of its own nor an opposite: from room 3's top left corner to
         // room 1's.
         for (int k = 20; k <= 180; k += 40)
-            QVERIFY2(blackNear(W(200 - k, 0 + k)), qPrintable(QString::number(k)));
-        // Room 2 teleports out of the area: its red marker, and a dotted line above the room.
-        QCOMPARE(image.pixelColor(W(225, 237)), QColor(255, 0, 0));
+            QVERIFY2(blackNear(W(200 - k, k * 120 / 200)), qPrintable(QString::number(k)));
+        // Room 2 teleports out of the area: its red marker, and a dotted line up and to the left.
+        QCOMPARE(image.pixelColor(W(260, 157)), QColor(255, 0, 0));
         int red = 0;
-        for (int y = 176; y < 234; ++y)
-            red += image.pixelColor(W(225, y)) == QColor(255, 0, 0);
-        QVERIFY(red > 10 && red < 58);
+        for (int k = 4; k < 60; ++k) {
+            const QPoint at = W(260 - 35 * k / 62, 157 - k);
+            bool near = false;
+            for (int dx = -1; dx <= 1; ++dx)
+                near = near || image.pixelColor(at + QPoint(dx, 0)) == QColor(255, 0, 0);
+            red += near;
+        }
+        QVERIFY(red > 10 && red < 56);
     }
     void zoomKeepsThePointUnderTheCursorAndTheKeysWork()
     {
@@ -377,6 +383,8 @@ private slots:
 
         map.Fit();
         QVERIFY(map.Zoom() < 0.1);
+        // The whole page fits: no scroll bar is left (they go once the event loop has run).
+        QTRY_VERIFY(!map.horizontalScrollBar()->isVisible() && !map.verticalScrollBar()->isVisible());
         const Diku::MapRect all = map.VisibleMap();
         const Diku::MapRect bounds = map.Layout().Bounds();
         QVERIFY(all.left <= bounds.left && bounds.right <= all.right);
@@ -432,8 +440,10 @@ private slots:
         map.OnInitialUpdate();
         map.show();
         QVERIFY(QTest::qWaitForWindowExposed(&map));
-        QCOMPARE(map.Level(), Diku::AllLevels);
+        // All levels at once would stack their rooms: a page opens on its first room's level.
+        QCOMPARE(map.Level(), 1);
         const Diku::MapPoint up = map.PlaceOf(upstairs).Center();
+        map.SetLevel(Diku::AllLevels);
         QCOMPARE(map.RoomAt(up.x, up.y), upstairs);
 
         map.setFocus();
@@ -491,7 +501,7 @@ private slots:
         QVERIFY(text.contains("#2"));
         QVERIFY(area.map.ExportTo(dir.filePath("map.png"), &error));
         QImage png(dir.filePath("map.png"));
-        QVERIFY(png.width() >= 450 && png.height() >= 450);
+        QVERIFY(png.width() >= 520 && png.height() >= 370);  // full size: every label legible
 
         QVERIFY(!area.map.ExportTo(dir.filePath("map.bmp"), &error));
         QCOMPARE(error, QString("Choose a file name ending in .png or .svg."));
@@ -542,6 +552,123 @@ private slots:
         sim->Console()->Execute("goto 1");
         QCOMPARE(map->Here(), home);
         QVERIFY(map->VisibleMap().Contains(25, 25));
+    }
+
+    // Arrows walk the exits, or to the nearest room that way where there is none; Enter edits.
+    void arrowKeysMoveTheSelectionAndEnterEdits()
+    {
+        ExampleArea area;
+        QVERIFY(QTest::qWaitForWindowExposed(&area.map));
+        area.map.setFocus();
+        QTRY_VERIFY(area.map.hasFocus());
+        QTest::keyClick(&area.map, Qt::Key_Right);  // nothing selected: a room in view is
+        QVERIFY(area.map.Selected() != nullptr);
+
+        area.map.Select(area.a);
+        struct Step {
+            Qt::Key key;
+            Room* expected;
+        } steps[] = {
+            {Qt::Key_Right, area.b},  // through room 1's east exit
+            {Qt::Key_Up, area.c},     // through room 2's north exit
+            {Qt::Key_Down, area.b},   // no exit down the page: the nearest room that way
+            {Qt::Key_Left, area.a},   // likewise west
+            {Qt::Key_Left, area.a},   // nothing further west: the selection stays
+        };
+        for (const Step& step : steps) {
+            QTest::keyClick(&area.map, step.key);
+            QCOMPARE(area.map.Selected(), step.expected);
+        }
+        int edits = 0;
+        auto previous = Diku::SetEditHook([&](Diku::DikuItem& item, void*) {
+            edits += &item == area.a;
+            return 0;
+        });
+        QTest::keyClick(&area.map, Qt::Key_Return);
+        Diku::SetEditHook(previous);
+        QCOMPARE(edits, 1);
+
+        // Single keys zoom and fit while the map has the focus.
+        QTest::keyClick(&area.map, Qt::Key_Plus);
+        QCOMPARE(area.map.Zoom(), 1.25);
+        QTest::keyClick(&area.map, Qt::Key_0);
+        QCOMPARE(area.map.Zoom(), 1.0);
+        QTest::keyClick(&area.map, Qt::Key_Minus);
+        QCOMPARE(area.map.Zoom(), 1.0 / 1.25);
+        QTest::keyClick(&area.map, Qt::Key_F);
+        QTRY_VERIFY(!area.map.horizontalScrollBar()->isVisible() && !area.map.verticalScrollBar()->isVisible());
+        QCOMPARE(area.map.ViewActions().size(), 6);
+    }
+
+    void tabReachesEveryToolbarControl()
+    {
+        ExampleArea area;
+        QVERIFY(QTest::qWaitForWindowExposed(&area.map));
+        area.map.activateWindow();
+        area.map.setFocus();
+        QTRY_VERIFY(area.map.hasFocus());
+        QStringList reached;
+        for (int k = 0; k < 8; ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QWidget* w = QApplication::focusWidget(); w && w != &area.map)
+                reached << w->accessibleName();
+        }
+        for (const char* name : {"Zone", "Level", "Zoom out", "Zoom in", "Fit"})
+            QVERIFY2(reached.contains(name), qPrintable(reached.join(", ")));
+    }
+
+    // Each zone is a page: choosing a record of another zone turns to its page, and a stub to
+    // another page leads there with one click.
+    void zonesArePagesAndStubsLeadToThem()
+    {
+        CAreaDoc doc;
+        Room* inn = AddRoom(doc.Area(), 3001);
+        Room* yard = AddRoom(doc.Area(), 3002);
+        Room* path = AddRoom(doc.Area(), 6001);
+        inn->zone = yard->zone = 30;
+        path->zone = 60;
+        AddExit(inn, 1, 3002);
+        AddExit(yard, 3, 3001);
+        AddExit(yard, 1, 6001);
+        auto zone = std::make_unique<Diku::Zone>();
+        zone->SetVnum(60);
+        zone->SetName("Haon-Dor");
+        doc.Area().zones.Add(std::move(zone));
+        CMapView map(&doc);
+        map.resize(700, 500);
+        map.OnInitialUpdate();
+        map.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&map));
+        QCOMPARE(map.Zones(), (std::vector<int>{30, 60}));
+        QCOMPARE(map.Zone(), 30);
+        QCOMPARE(map.Layout().Count(), 2);
+        QCOMPARE(map.ZoneName(60), QString("Haon-Dor"));
+        QCOMPARE(map.ZoneName(30), QString("zone 30"));
+
+        // The stub's label: "#6001 Haon-Dor →" beside the end of the yard's east stub.
+        const Diku::PlacedExit* east = nullptr;
+        const auto [first, last] = map.Layout().ExitRange(map.Layout().IndexOf(yard));
+        for (int k = first; k < last; ++k)
+            if (map.Layout().Exits()[k].toVnum == 6001)
+                east = &map.Layout().Exits()[k];
+        QVERIFY(east && east->stub && east->toZone == 60);
+        QCOMPARE(MapPainter::StubText(*east, map.ZoneName(60)), QString::fromUtf8("#6001 Haon-Dor \u2192"));
+        const Diku::MapPoint end = Diku::StubEnd(east->start, east->direction);
+        QVERIFY(map.VisibleMap().Contains(end.x + 20, end.y));
+        QTest::mouseClick(map.viewport(), Qt::LeftButton, {}, map.ToWindow(QPoint(end.x + 20, end.y)));
+        QCOMPARE(map.Zone(), 60);
+        QCOMPARE(map.Selected(), path);
+
+        QVERIFY(map.ShowRecord(inn));
+        QCOMPARE(map.Zone(), 30);
+        QCOMPARE(map.Selected(), inn);
+
+        // A room drawn on a page belongs to its zone.
+        map.SetZone(60);
+        const QPoint a = map.ToWindow(QPoint(map.PlaceOf(path).left, map.PlaceOf(path).bottom + 80));
+        QTest::mousePress(map.viewport(), Qt::LeftButton, {}, a);
+        QTest::mouseRelease(map.viewport(), Qt::LeftButton, {}, a + QPoint(60, 30));
+        QCOMPARE(doc.Area().rooms.Get(doc.Area().rooms.Count() - 1)->zone, 60);
     }
 };
 

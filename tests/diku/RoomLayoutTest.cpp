@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
+#include <string>
+
+#include "MapProperties.h"
 
 #include "Diku/RoomLayout.h"
 
@@ -32,14 +36,16 @@ public:
     int notes = 0;
 };
 
-// Every pair of rooms drawn on top of each other where at least one was placed automatically.
+// Every pair of rooms of one level drawn on top of each other where at least one was placed
+// automatically. Levels are pages of their own, so rooms of different levels may share a place.
 std::vector<std::pair<int, int>> AutoOverlaps(const RoomLayout& layout)
 {
     std::vector<std::pair<int, int>> found;
     const auto& rooms = layout.Rooms();
     for (std::size_t i = 0; i < rooms.size(); ++i)
         for (std::size_t j = i + 1; j < rooms.size(); ++j)
-            if ((!rooms[i].stored || !rooms[j].stored) && rooms[i].rect.Intersects(rooms[j].rect))
+            if ((!rooms[i].stored || !rooms[j].stored) && rooms[i].level == rooms[j].level &&
+                rooms[i].rect.Intersects(rooms[j].rect))
                 found.emplace_back(rooms[i].room->GetVnum(), rooms[j].room->GetVnum());
     return found;
 }
@@ -77,12 +83,13 @@ TEST(RoomLayout, ThreeRoomsEastThenNorthAndNothingIsWrittenIntoTheRooms)
     RoomLayout layout;
     layout.Build(rooms);
 
-    EXPECT_EQ(At(layout, a), R(200, 0, 250, 50));
-    EXPECT_EQ(At(layout, b), R(200, 200, 250, 250));
-    EXPECT_EQ(At(layout, c), R(0, 200, 50, 250));
+    // Boxes wide enough for a name, a row apart.
+    EXPECT_EQ(At(layout, a), R(120, 0, 170, 120));
+    EXPECT_EQ(At(layout, b), R(120, 200, 170, 320));
+    EXPECT_EQ(At(layout, c), R(0, 200, 50, 320));
     EXPECT_EQ(layout.Find(a)->level, 1);
     EXPECT_FALSE(layout.Find(a)->stored);
-    EXPECT_EQ(layout.Bounds(), R(0, 0, 250, 250));
+    EXPECT_EQ(layout.Bounds(), R(0, 0, 170, 320));
     // Showing the map is no edit: the rooms keep "not placed" and nobody is told of a change.
     EXPECT_FALSE(a->IsPlaced());
     EXPECT_EQ(counter.notes, 0);
@@ -100,10 +107,10 @@ TEST(RoomLayout, VerticalExitsShiftDiagonallyAndChangeLevel)
     RoomLayout layout;
     layout.Build(rooms);
 
-    EXPECT_EQ(At(layout, up).left - At(layout, a).left, 100);
-    EXPECT_EQ(At(layout, up).top - At(layout, a).top, -100);
+    EXPECT_EQ(At(layout, up).left - At(layout, a).left, RoomStepX / 2);
+    EXPECT_EQ(At(layout, up).top - At(layout, a).top, -RoomStepY / 2);
     EXPECT_EQ(layout.Find(up)->level, 2);
-    EXPECT_EQ(At(layout, down).left - At(layout, a).left, -100);
+    EXPECT_EQ(At(layout, down).left - At(layout, a).left, -RoomStepX / 2);
     EXPECT_EQ(layout.Find(down)->level, 0);
     EXPECT_EQ(layout.Levels(), (std::vector<int>{0, 1, 2}));
 }
@@ -129,7 +136,7 @@ TEST(RoomLayout, AClaimedPlacePushesTheLaterRoomOnAlongItsExit)
     EXPECT_TRUE(AutoOverlaps(layout).empty());
     EXPECT_TRUE(PointsTheWay(At(layout, b), At(layout, e), 1));
     EXPECT_TRUE(PointsTheWay(At(layout, c), At(layout, d), 0));
-    EXPECT_EQ(At(layout, d).top, At(layout, e).top - RoomSpacing);
+    EXPECT_EQ(At(layout, d).top, At(layout, e).top - RoomStepY);
 }
 
 TEST(RoomLayout, NoAutomaticRoomOverlapsAnotherInTangledOrSeparateGroups)
@@ -363,4 +370,150 @@ TEST(RoomGeometry, SnapAndGuessedDirections)
     };
     for (const Case& c : cases)
         EXPECT_EQ(GuessDirection(from, c.to), c.direction);
+}
+
+// ---- pages and honest lines
+
+namespace {
+
+// Rooms of a zone, numbered from `first`, linked as a grid `side` wide with both ways of each link;
+// every `holeEvery`-th room missing, so that lines must find their way round.
+void AddGridZone(DikuFile<Room>& rooms, int zone, int first, int side, int count, int holeEvery = 0)
+{
+    auto present = [&](int k) { return k >= 0 && k < count && !(holeEvery && k % holeEvery == holeEvery - 1); };
+    for (int k = 0; k < count; ++k) {
+        if (!present(k))
+            continue;
+        Room* r = AddRoom(rooms, first + k);
+        r->zone = zone;
+        const int x = k % side;
+        if (present(k - side)) AddExit(r, 0, first + k - side);
+        if (x + 1 < side && present(k + 1)) AddExit(r, 1, first + k + 1);
+        if (present(k + side)) AddExit(r, 2, first + k + side);
+        if (x > 0 && present(k - 1)) AddExit(r, 3, first + k - 1);
+    }
+}
+
+} // namespace
+
+TEST(MapPages, EachZoneIsAPageAndExitsLeavingItAreStubsNamingTheirZone)
+{
+    DikuFile<Room> rooms;
+    AddGridZone(rooms, 30, 3000, 3, 9);
+    AddGridZone(rooms, 7, 700, 2, 4);
+    Room* gate = rooms.Find(3000);
+    AddExit(gate, 3, 701);   // west into zone 7
+    AddExit(gate, 4, 99999); // up to a room nobody has
+    Room* late = AddRoom(rooms, 3100);  // zone 30 again, after zone 7's rooms in the file
+    late->zone = 30;
+
+    MapPages pages;
+    pages.Build(rooms);
+    EXPECT_EQ(pages.Zones(), (std::vector<int>{7, 30}));
+    EXPECT_EQ(pages.RoomsOf(7).size(), 4u);
+    EXPECT_EQ(pages.RoomsOf(30).back(), rooms.IndexOf(late));  // file order within the page
+    EXPECT_TRUE(pages.RoomsOf(5).empty());
+    EXPECT_EQ(pages.ZoneOfVnum(701), 7);
+    EXPECT_EQ(pages.ZoneOfVnum(99999), AllZones);
+
+    RoomLayout page;
+    page.BuildPage(rooms, pages, 30);
+    EXPECT_EQ(page.Zone(), 30);
+    EXPECT_EQ(page.Count(), 10);
+    EXPECT_EQ(page.IndexOf(rooms.Find(700)), -1);
+    const auto [first, last] = page.ExitRange(page.IndexOf(gate));
+    int west = -1, up = -1;
+    for (int k = first; k < last; ++k) {
+        const PlacedExit& e = page.Exits()[k];
+        if (e.direction == 3) west = k;
+        if (e.direction == 4) up = k;
+    }
+    ASSERT_GE(west, 0);
+    ASSERT_GE(up, 0);
+    EXPECT_TRUE(page.Exits()[west].stub);
+    EXPECT_EQ(page.Exits()[west].toZone, 7);
+    EXPECT_TRUE(page.Exits()[up].stub);
+    EXPECT_EQ(page.Exits()[up].toZone, AllZones);
+    // Inside the page every link of the grid is a line.
+    for (const PlacedExit& e : page.Exits())
+        if (e.to >= 0)
+            EXPECT_FALSE(e.stub) << e.toVnum;
+}
+
+// Three stored rooms in a row: the exit from the first to the third may not run through the
+// second, so it goes round it; when a box sits right against the exit's side, nothing can be
+// drawn and the exit is a stub.
+TEST(MapRoutes, LinesGoRoundRoomsInTheWayOrBecomeStubs)
+{
+    DikuFile<Room> rooms;
+    Room* a = AddRoom(rooms, 1);
+    Room* b = AddRoom(rooms, 2);
+    Room* c = AddRoom(rooms, 3);
+    a->SetLayout(1, 0, 50, 0, 120);
+    b->SetLayout(1, 0, 50, 200, 320);
+    c->SetLayout(1, 0, 50, 400, 520);
+    AddExit(a, 1, 3);
+    Room* boxedIn = AddRoom(rooms, 4);
+    Room* against = AddRoom(rooms, 5);
+    boxedIn->SetLayout(1, 500, 550, 0, 120);
+    against->SetLayout(1, 500, 550, 122, 240);
+    AddExit(boxedIn, 1, 3);
+
+    RoomLayout layout;
+    layout.Build(rooms);
+    const PlacedExit& round = layout.Exits()[layout.ExitRange(0).first];
+    ASSERT_FALSE(round.stub);
+    const auto [p, q] = layout.Route(round);
+    EXPECT_GT(q - p, 2);  // not the straight line
+    EXPECT_EQ(*p, round.start);
+    EXPECT_EQ(*(q - 1), round.end);
+    for (const MapPoint* s = p; s + 1 < q; ++s) {
+        EXPECT_TRUE(s->x == (s + 1)->x || s->y == (s + 1)->y);  // upright and level pieces
+        EXPECT_FALSE(MapTest::Meets(*s, *(s + 1), RoomRect(*b)));
+    }
+    EXPECT_TRUE(layout.Exits()[layout.ExitRange(layout.IndexOf(boxedIn)).first].stub);
+}
+
+// The properties a builder reads a page by, on fixtures made to provoke crossings.
+TEST(MapRoutes, PagesKeepRoomsApartLinesClearAndExitsPointingTheirWay)
+{
+    struct Case {
+        const char* name;
+        std::function<void(DikuFile<Room>&)> fill;
+    } cases[] = {
+        {"full grid", [](DikuFile<Room>& r) { AddGridZone(r, 1, 100, 12, 144); }},
+        {"grid with holes", [](DikuFile<Room>& r) { AddGridZone(r, 1, 100, 12, 144, 5); }},
+        {"random links",
+         [](DikuFile<Room>& r) {
+             std::mt19937 random(7);
+             for (int v = 1; v <= 200; ++v)
+                 AddRoom(r, v);
+             for (int i = 0; i < 200; ++i)
+                 for (int k = 0; k < 2; ++k)
+                     AddExit(r.Get(i), static_cast<int>(random() % 4), 1 + static_cast<int>(random() % 200));
+         }},
+        {"two zones linked", [](DikuFile<Room>& r) {
+             AddGridZone(r, 1, 100, 6, 36, 4);
+             AddGridZone(r, 2, 200, 6, 36, 7);
+             AddExit(r.Find(100), 3, 235);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DikuFile<Room> rooms;
+        c.fill(rooms);
+        MapPages pages;
+        pages.Build(rooms);
+        MapTest::PageFigures f;
+        for (int zone : pages.Zones()) {
+            RoomLayout page;
+            page.BuildPage(rooms, pages, zone);
+            MapTest::Measure(page, f);
+        }
+        EXPECT_EQ(f.overlaps, 0);
+        EXPECT_EQ(f.linesThroughRooms, 0);
+        EXPECT_LE(f.compassStubs * 100, f.compassOnPage * 15) << f.compassStubs << " of " << f.compassOnPage;
+        if (std::string(c.name) != "random links")  // random links cannot all point their way
+            EXPECT_GE(f.pointingTheirWay * 100, f.automaticPairs * 90);
+    }
 }
