@@ -305,16 +305,14 @@ std::vector<std::pair<int, int>> MatchSequences(const std::vector<std::size_t>& 
     return pairs;
 }
 
-MergedRecord MergeEditedRecord(const DikuItem& record, std::string_view readText, bool crlf)
-{
-    const std::string fresh = Written(record);
-    const std::unique_ptr<DikuItem> read = ReadBack(record, readText);
-    if (!read)
-        return Fallback(fresh, crlf);
-    const std::string base = Written(*read);
-    if (base == fresh)
-        return {std::string(readText), true};
+namespace {
 
+// The read text with the lines that changed between base and fresh replaced; substitute: a
+// changed line that pairs token for token with its read line keeps that line's blanks and
+// unchanged spellings.
+std::string LineMerge(std::string_view readText, const std::string& base, const std::string& fresh, bool crlf,
+                      bool substitute)
+{
     const std::vector<std::string_view> oLines = SplitLines(readText);
     const std::vector<std::string_view> oEnds = LineEnds(readText);
     const std::vector<std::string_view> bLines = SplitLines(base);
@@ -389,7 +387,7 @@ MergedRecord MergeEditedRecord(const DikuItem& record, std::string_view readText
             if (f >= f1)
                 continue;  // the field's line is gone
             std::string line;
-            if (Substitute(oLines[static_cast<std::size_t>(j)], bLines[static_cast<std::size_t>(b)],
+            if (substitute && Substitute(oLines[static_cast<std::size_t>(j)], bLines[static_cast<std::size_t>(b)],
                            fLines[static_cast<std::size_t>(f)], line)) {
                 out.append(line);
                 out.append(oEnds[static_cast<std::size_t>(j)].empty() ? newLineEnd
@@ -405,13 +403,128 @@ MergedRecord MergeEditedRecord(const DikuItem& record, std::string_view readText
     }
     for (int j = oPos; j < nO; ++j)
         putOriginal(j);
-
-    // Whatever is written must read as the record the builder made.
-    const std::unique_ptr<DikuItem> check = ReadBack(record, out);
-    if (!check || Written(*check) != fresh)
-        return Fallback(fresh, crlf);
-    return {std::move(out), true};
+    return out;
 }
+
+struct SpanToken {
+    std::size_t begin;
+    std::size_t end;
+};
+
+std::vector<SpanToken> TextTokens(std::string_view text)
+{
+    std::vector<SpanToken> tokens;
+    std::size_t p = 0;
+    while (p < text.size()) {
+        while (p < text.size() && (IsSpaceChar(text[p]) || text[p] == '\n'))
+            ++p;
+        if (p >= text.size())
+            break;
+        const std::size_t start = p;
+        while (p < text.size() && !IsSpaceChar(text[p]) && text[p] != '\n')
+            ++p;
+        tokens.push_back({start, p});
+    }
+    return tokens;
+}
+
+// The read text with the tokens that changed between base and fresh replaced, wherever the lines
+// break: a damaged record's reader may have taken a number from another line than its writer
+// puts it on.
+std::string TokenMerge(std::string_view readText, const std::string& base, const std::string& fresh)
+{
+    const std::vector<SpanToken> o = TextTokens(readText);
+    const std::vector<SpanToken> b = TextTokens(base);
+    const std::vector<SpanToken> f = TextTokens(fresh);
+    auto view = [](std::string_view text, const SpanToken& t) { return text.substr(t.begin, t.end - t.begin); };
+    std::vector<std::size_t> oKeys, bLoose, bExact, fExact;
+    for (const SpanToken& t : o)
+        oKeys.push_back(LooseKey(view(readText, t)));
+    for (const SpanToken& t : b) {
+        bLoose.push_back(LooseKey(view(base, t)));
+        bExact.push_back(ExactKey(view(base, t)));
+    }
+    for (const SpanToken& t : f)
+        fExact.push_back(ExactKey(view(fresh, t)));
+    const int nB = static_cast<int>(b.size());
+    const int nF = static_cast<int>(f.size());
+    std::vector<int> bToO(b.size(), -1);
+    for (const auto& [x, y] : MatchSequences(bLoose, oKeys))
+        bToO[static_cast<std::size_t>(x)] = y;
+    std::vector<std::pair<int, int>> kept = MatchSequences(bExact, fExact);
+    kept.emplace_back(nB, nF);
+
+    std::vector<std::string> replaced(o.size());
+    std::vector<bool> isReplaced(o.size(), false);
+    std::vector<std::string> after(o.size() + 1);  // after[j + 1]: inserted after token j; after[0]: first
+    int lastB = -1;
+    int lastF = -1;
+    for (const auto& [kb, kf] : kept) {
+        const int b0 = lastB + 1;
+        const int f0 = lastF + 1;
+        const int lenB = kb - b0;
+        const int lenF = kf - f0;
+        lastB = kb;
+        lastF = kf;
+        // Where an inserted token goes: after the read token of the last base token placed.
+        int anchor = -1;
+        for (int x = b0 - 1; x >= 0; --x)
+            if (bToO[static_cast<std::size_t>(x)] >= 0) {
+                anchor = bToO[static_cast<std::size_t>(x)];
+                break;
+            }
+        for (int k = 0; k < std::max(lenB, lenF); ++k) {
+            const int oj = k < lenB ? bToO[static_cast<std::size_t>(b0 + k)] : -1;
+            if (oj >= 0) {
+                isReplaced[static_cast<std::size_t>(oj)] = true;
+                replaced[static_cast<std::size_t>(oj)] = k < lenF ? std::string(view(fresh, f[static_cast<std::size_t>(f0 + k)])) : std::string();
+                anchor = oj;
+            } else if (k < lenF) {
+                after[static_cast<std::size_t>(anchor + 1)] += " " + std::string(view(fresh, f[static_cast<std::size_t>(f0 + k)]));
+            }
+        }
+    }
+    std::string out;
+    std::size_t at = 0;
+    out += after[0].empty() ? std::string() : after[0].substr(1) + " ";
+    for (std::size_t j = 0; j < o.size(); ++j) {
+        out.append(readText.substr(at, o[j].begin - at));
+        out += isReplaced[j] ? replaced[j] : std::string(view(readText, o[j]));
+        out += after[j + 1];
+        at = o[j].end;
+    }
+    out.append(readText.substr(at));
+    return out;
+}
+
+} // namespace
+
+MergedRecord MergeEditedRecord(const DikuItem& record, std::string_view readText, bool crlf)
+{
+    const std::string fresh = Written(record);
+    const std::unique_ptr<DikuItem> read = ReadBack(record, readText);
+    if (!read)
+        return Fallback(fresh, crlf);
+    const std::string base = Written(*read);
+    if (base == fresh)
+        return {std::string(readText), true};
+    // From the closest to the read text to the plainest; whatever is written must read as the
+    // record the builder made.
+    auto readsAsRecord = [&](const std::string& text) {
+        const std::unique_ptr<DikuItem> check = ReadBack(record, text);
+        return check && Written(*check) == fresh;
+    };
+    for (const bool substitute : {true, false}) {
+        std::string merged = LineMerge(readText, base, fresh, crlf, substitute);
+        if (readsAsRecord(merged))
+            return {std::move(merged), true};
+    }
+    std::string merged = TokenMerge(readText, base, fresh);
+    if (readsAsRecord(merged))
+        return {std::move(merged), true};
+    return Fallback(fresh, crlf);
+}
+
 
 std::vector<std::string> UnreadLinesDroppedBy(const DikuItem& record, const DikuItem& edited)
 {
