@@ -158,8 +158,9 @@ std::unique_ptr<DikuItem> EmptyOfKind(const DikuItem& record)
     return nullptr;
 }
 
-// Reads a record's text as a file's reader would, without reporting anything.
-std::unique_ptr<DikuItem> ReadBack(const DikuItem& kind, std::string_view text)
+// Reads a record's text as a file's reader would, without reporting anything. failed: the reading
+// broke off.
+std::unique_ptr<DikuItem> ReadBack(const DikuItem& kind, std::string_view text, bool* failed = nullptr)
 {
     std::unique_ptr<DikuItem> item = EmptyOfKind(kind);
     if (!item)
@@ -179,6 +180,8 @@ std::unique_ptr<DikuItem> ReadBack(const DikuItem& kind, std::string_view text)
     char c = 0;
     in.GetNonBlank(c);
     item->Read(in);
+    if (failed)
+        *failed = in.Failed();
     item->SetSourceText(std::string(text));
     return item;
 }
@@ -502,17 +505,19 @@ std::string TokenMerge(std::string_view readText, const std::string& base, const
 MergedRecord MergeEditedRecord(const DikuItem& record, std::string_view readText, bool crlf)
 {
     const std::string fresh = Written(record);
-    const std::unique_ptr<DikuItem> read = ReadBack(record, readText);
+    bool readFailed = false;
+    const std::unique_ptr<DikuItem> read = ReadBack(record, readText, &readFailed);
     if (!read)
         return Fallback(fresh, crlf);
     const std::string base = Written(*read);
     if (base == fresh)
         return {std::string(readText), true};
     // From the closest to the read text to the plainest; whatever is written must read as the
-    // record the builder made.
+    // record the builder made, and a record read whole must read whole again.
     auto readsAsRecord = [&](const std::string& text) {
-        const std::unique_ptr<DikuItem> check = ReadBack(record, text);
-        return check && Written(*check) == fresh;
+        bool failed = false;
+        const std::unique_ptr<DikuItem> check = ReadBack(record, text, &failed);
+        return check && (readFailed || !failed) && Written(*check) == fresh;
     };
     for (const bool substitute : {true, false}) {
         std::string merged = LineMerge(readText, base, fresh, crlf, substitute);
