@@ -237,6 +237,21 @@ private slots:
         // A renaming keeps the unread part after the edited name: nothing to ask.
         QCOMPARE(asked, QString());
         QCOMPARE(room.GetName(), std::string("Corridor West"));
+        // An extra description has no place after the cut-short line: the editor names the line
+        // it would drop, and No leaves the room as it was.
+        {
+            CRoomEditor editor(room, nullptr);
+            auto* descs = Child<QListWidget>(&editor, "descsList");
+            DialogScript script;
+            script.Then(Press("okButton", [](QDialog& d) {
+                Child<QLineEdit>(&d, "keywordsEdit")->setText("torch");
+                Child<QPlainTextEdit>(&d, "descEdit")->setPlainText("A torch.");
+            }));
+            DoubleClick(descs, 0);
+            editor.accept();
+        }
+        QVERIFY2(asked.contains(QStringLiteral("1702")), qPrintable(asked));
+        QVERIFY(room.extraDescs.empty());
         Quorvane::SetQuestionSink(old);
     }
 

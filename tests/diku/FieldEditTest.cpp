@@ -287,19 +287,21 @@ TEST(DamagedRecord, TheEditorIsToldWhichUnreadLinesAnEditWouldDrop)
     Room renamed(damaged);
     renamed.SetName("Renamed");
     EXPECT_TRUE(UnreadLinesDroppedBy(damaged, renamed).empty());
-    // Removing the exit leaves nothing the cut-short line could stay after.
-    Room exitless(damaged);
-    exitless.exits.clear();
-    exitless.Changed(RoomHintExits);
-    const std::vector<std::string> dropped = UnreadLinesDroppedBy(damaged, exitless);
-    const std::string merged = MergeEditedRecord(exitless, damaged.SourceText(), false).text;
-    const std::unique_ptr<DikuItem> fresh = exitless.Clone();
-    // Whatever the merge decides, what it writes reads back as the edited record.
-    Loaded<Room> again(merged + "$~\n");
-    ASSERT_EQ(again.file.Count(), 1);
-    EXPECT_EQ(DikuTest::Written(*again.file.Get(0)), DikuTest::Written(exitless));
-    if (!dropped.empty())
-        EXPECT_EQ(dropped.front(), "1702");
+    // An extra description cannot follow the cut-short exit line: the reader would stop there
+    // again. Only the writer's form holds it, and that has no place for the line as read.
+    Room described(damaged);
+    described.extraDescs.emplace_back("torch", "A torch.\r\n");
+    described.Changed(RoomHintExtraDescs);
+    EXPECT_EQ(UnreadLinesDroppedBy(damaged, described), std::vector<std::string>{"1702"});
+    const MergedRecord written = MergeEditedRecord(described, damaged.SourceText(), false);
+    EXPECT_FALSE(written.merged);
+    EXPECT_EQ(written.text, DikuTest::Written(described));
+    // A record read whole has nothing unread to lose.
+    const Room& whole = *loaded.file.Find(1704);
+    Room wholeEdited(whole);
+    wholeEdited.exits.clear();
+    wholeEdited.Changed(RoomHintExits);
+    EXPECT_TRUE(UnreadLinesDroppedBy(whole, wholeEdited).empty());
 }
 
 TEST(ShopHead, NewShopTakesTheFormOfTheFilesShops)
