@@ -191,7 +191,10 @@ private slots:
     {
         Room room = SampleRoom();
         // Folded by hand past 72 columns: the game shows it as it is.
-        const std::string first(76, 'a');
+        std::string first;
+        while (first.size() < 72)
+            first += "slope ";
+        first += "ends";
         room.description = first + "\r\nshort line\r\n";
         {
             CRoomEditor editor(room, nullptr);
