@@ -10,6 +10,7 @@
 #include "Diku/Diagnostics.h"
 #include "Diku/TextFormat.h"
 #include "Diku/TextReader.h"
+#include "Diku/Zone.h"
 
 namespace Diku {
 
@@ -94,6 +95,9 @@ DikuItem* DikuFileBase::Add(std::unique_ptr<DikuItem> item)
     // A record read elsewhere (taken out and put back) may stand out of its read order here.
     if (raw->SourceOrder() >= 0)
         listIsWritingOrder = false;
+    // A new record is spelled as the file's records are.
+    if (!raw->HasSourceText() && !records.empty())
+        raw->TakeSpellingOf(*records.front());
     records.insert(records.begin() + static_cast<std::ptrdiff_t>(pos), std::move(item));
     Watch(raw);
     Broadcast(ItemAdded, static_cast<int>(pos));
@@ -520,9 +524,50 @@ void DikuFileBase::LoadBytes(std::string bytes, const std::string& path)
     NoteKeptComments(commentLines - commentsBefore);
 }
 
+namespace {
+
+// The game gives each zone the rooms above the top of the zone before it in the file, so zones
+// keep their file order and a zone that is new goes where its top keeps the tops ascending.
+std::vector<const DikuItem*> ZoneWritingOrder(std::vector<const DikuItem*> read,
+                                              const std::vector<const DikuItem*>& leading,
+                                              const std::unordered_map<const DikuItem*, std::vector<const DikuItem*>>& following)
+{
+    std::stable_sort(read.begin(), read.end(),
+                     [](const DikuItem* a, const DikuItem* b) { return a->SourceOrder() < b->SourceOrder(); });
+    std::vector<const DikuItem*> order = read;
+    auto top = [](const DikuItem* z) { return static_cast<const Zone*>(z)->topRoom; };
+    auto place = [&](const DikuItem* z) {
+        auto at = std::find_if(order.begin(), order.end(), [&](const DikuItem* o) { return top(o) > top(z); });
+        order.insert(at, z);
+    };
+    for (const DikuItem* z : leading)
+        place(z);
+    for (const DikuItem* r : read) {
+        auto it = following.find(r);
+        if (it != following.end())
+            for (const DikuItem* z : it->second)
+                place(z);
+    }
+    return order;
+}
+
+} // namespace
+
+bool DikuFileBase::FollowsList() const
+{
+    if (!listIsWritingOrder)
+        return false;
+    // A new zone goes by its top room rather than by its number.
+    if (!records.empty() && dynamic_cast<const Zone*>(records.front().get()))
+        for (const auto& r : records)
+            if (r->SourceOrder() < 0)
+                return false;
+    return true;
+}
+
 std::vector<const DikuItem*> DikuFileBase::WritingOrder() const
 {
-    if (listIsWritingOrder) {
+    if (FollowsList()) {
         std::vector<const DikuItem*> order;
         order.reserve(records.size());
         for (const auto& r : records)
@@ -549,6 +594,8 @@ std::vector<const DikuItem*> DikuFileBase::WritingOrder() const
     }
     std::vector<const DikuItem*> order;
     order.reserve(records.size());
+    if (!records.empty() && dynamic_cast<const Zone*>(records.front().get()))
+        return ZoneWritingOrder(read, leading, following);
     if (inOrder) {
         for (const auto& r : records)
             order.push_back(r.get());
@@ -568,7 +615,7 @@ std::vector<const DikuItem*> DikuFileBase::WritingOrder() const
 
 void DikuFileBase::WriteRecords(std::ostream& out) const
 {
-    if (listIsWritingOrder) {
+    if (FollowsList()) {
         for (const auto& r : records)
             r->WriteKept(out, crlf);
         return;
@@ -586,7 +633,7 @@ void DikuFileBase::WriteRecords(std::ostream& out, int fromOrder, int toOrder, b
         if (in)
             r->WriteKept(out, crlf);
     };
-    if (listIsWritingOrder) {
+    if (FollowsList()) {
         for (const auto& r : records)
             put(r.get());
         return;
@@ -597,8 +644,38 @@ void DikuFileBase::WriteRecords(std::ostream& out, int fromOrder, int toOrder, b
 
 void DikuFileBase::WriteCanonicalRecords(std::ostream& out) const
 {
+    auto put = [&out](const DikuItem* r) {
+        // What a damaged record holds beyond what could be read is only in its text.
+        if (r->DamagedLine() != 0 && r->WritesAsRead()) {
+            std::string text = r->SourceText();
+            text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+            out << text << r->TrailingText();
+        } else {
+            r->Write(out);
+        }
+    };
+    if (!records.empty() && dynamic_cast<const Zone*>(records.front().get())) {
+        for (const DikuItem* r : WritingOrder())
+            put(r);
+        return;
+    }
     for (const auto& r : records)
-        r->Write(out);
+        put(r.get());
+}
+
+std::string DikuFileBase::EndMark() const
+{
+    // "#99999" or "#9999" before the "$": the game's loader counts on a last record of that kind.
+    std::size_t p = suffixText.find_first_not_of(" \t\r\n");
+    if (p != std::string::npos && suffixText[p] == '#') {
+        const std::size_t end = suffixText.find('\n', p);
+        std::string head = suffixText.substr(p, end == std::string::npos ? std::string::npos : end - p);
+        while (!head.empty() && (head.back() == '\r' || head.back() == ' ' || head.back() == '\t'))
+            head.pop_back();
+        if (IsRecordHeadLine(head))
+            return head + "\n$~\n";
+    }
+    return "$~\n";
 }
 
 void DikuFileBase::WriteFile(std::ostream& out) const
@@ -661,7 +738,7 @@ int DikuFileBase::SaveCanonical(const std::string& path) const
 {
     return SaveFileAtomically(path, [this](std::ostream& out) {
         WriteCanonicalRecords(out);
-        out << "$~\n";
+        out << EndMark();
     });
 }
 

@@ -68,8 +68,11 @@ public:
     // How many bytes the file held when it was read.
     std::size_t bytesRead = 0;
     // Every record through its writer, in number order, then the end mark: the canonical form.
+    // Damaged records, the zones' file order and the end record's head stay as read.
     int SaveCanonical(const std::string& path) const;
     void WriteCanonicalRecords(std::ostream& out) const;
+    // The end mark a canonical save closes with: the one read when it had a head before its "$".
+    std::string EndMark() const;
     // Removes every record (with the notifications) and forgets the text kept from reading, so
     // that the file can be read afresh.
     void RemoveAll();
@@ -107,6 +110,8 @@ private:
     std::size_t InsertPosition(int vnum) const;
     void MergeGathered(std::vector<std::unique_ptr<DikuItem>>& gathered);
     bool IsSorted() const { return !unsorted; }
+    // The list is the order a save writes.
+    bool FollowsList() const;
 
     std::vector<std::unique_ptr<DikuItem>> records;
     bool unsorted = false;

@@ -1,5 +1,6 @@
 #include "Diku/DikuItem.h"
 
+#include "Diku/RecordMerge.h"
 #include "Diku/TextFormat.h"
 #include "Diku/TextReader.h"
 
@@ -91,11 +92,14 @@ void DikuItem::SetSourceText(std::string text)
 {
     sourceText = std::move(text);
     hasSourceText = true;
+    textEdited = false;
+    OnSourceText(sourceText);
 }
 
 std::string DikuItem::TakeSourceText()
 {
     hasSourceText = false;
+    textEdited = false;
     return std::exchange(sourceText, std::string());
 }
 
@@ -103,10 +107,8 @@ void DikuItem::OnChangeReported(int hints)
 {
     if ((hints & ~HintsOutsideText()) == 0)
         return;
-    if (hasSourceText) {
-        hasSourceText = false;
-        std::string().swap(sourceText);
-    }
+    // The read text stays: the save merges the changed fields into it.
+    textEdited = true;
     if (hints & HintVnum)
         sourceOrder = -1;
 }
@@ -123,10 +125,24 @@ std::string WithCrLf(std::string_view text)
     return out;
 }
 
+std::string DikuItem::SavedText(bool crlf) const
+{
+    if (WritesAsRead())
+        return sourceText;
+    if (hasSourceText)
+        return MergeEditedRecord(*this, sourceText, crlf).text;
+    std::ostringstream fresh;
+    Write(fresh);
+    return crlf ? WithCrLf(fresh.str()) : fresh.str();
+}
+
 void DikuItem::WriteKept(std::ostream& out, bool crlf) const
 {
-    if (hasSourceText) {
+    if (WritesAsRead()) {
         out.write(sourceText.data(), static_cast<std::streamsize>(sourceText.size()));
+    } else if (hasSourceText) {
+        const std::string text = MergeEditedRecord(*this, sourceText, crlf).text;
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
     } else if (crlf) {
         std::ostringstream fresh;
         Write(fresh);

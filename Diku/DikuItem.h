@@ -74,13 +74,19 @@ public:
     // after that point hold their defaults. Copies carry it; assignment leaves it alone.
     int DamagedLine() const { return damagedLine; }
     void SetDamagedLine(int line) { damagedLine = line; }
-    // The exact text the record was read from, from its head to where its reader stopped. A save
-    // writes it instead of the record's writer while the record is untouched: any change it
-    // reports drops it. A copy starts without it.
+    // The exact text the record was read from, from its head to where its reader stopped. It
+    // outlives edits: a save writes it as it is while the record is untouched, and after an edit
+    // writes it with only the lines of the changed fields made anew. A copy starts without it.
     const std::string& SourceText() const { return sourceText; }
     bool HasSourceText() const { return hasSourceText; }
+    // Sets the read text and marks the record untouched since.
     void SetSourceText(std::string text);
     std::string TakeSourceText();
+    // Some field written in the record's text changed since it was read.
+    bool TextEdited() const { return textEdited; }
+    void SetTextEdited(bool edited) { textEdited = edited; }
+    // A save writes the read text byte for byte.
+    bool WritesAsRead() const { return hasSourceText && !textEdited; }
     // What followed the record in its file up to the next record: blank lines, comment lines and
     // lines no reader understood. It is written after the record even when the record changed.
     const std::string& TrailingText() const { return trailingText; }
@@ -89,12 +95,19 @@ public:
     // whose number changed (it then goes where its number puts it).
     int SourceOrder() const { return sourceOrder; }
     void SetSourceOrder(int order) { sourceOrder = order; }
-    // Writes the kept text when there is one, else the record's writer; then the trailing text.
-    // crlf: what the writer gives goes out with CR LF line ends.
+    // Writes the kept text (merged with the changed fields after an edit), else the record's
+    // writer; then the trailing text. crlf: what the writer gives goes out with CR LF line ends.
     void WriteKept(std::ostream& out, bool crlf) const;
+    // The record's text as a save writes it, without the trailing text.
+    std::string SavedText(bool crlf) const;
+    // A record kind may keep a spelling of its own that a new record of the file should share
+    // (a shop head's tilde); other is a record of the file it joins.
+    virtual void TakeSpellingOf(const DikuItem& other) { (void)other; }
 
 protected:
     void OnChangeReported(int hints) override;
+    // The record's read text was set: a kind that writes a spelling of its own takes it from there.
+    virtual void OnSourceText(std::string_view text) { (void)text; }
     // Change hints of fields that are not part of the record's own text (a room's map position
     // lives in a section of its own).
     virtual int HintsOutsideText() const { return 0; }
@@ -122,6 +135,7 @@ private:
     std::string trailingText;
     int sourceOrder = -1;
     bool hasSourceText = false;
+    bool textEdited = false;
 };
 
 } // namespace Diku

@@ -78,14 +78,17 @@ bool SameRecord(const DikuItem& a, const DikuItem& b)
 void KeptText::Take(const DikuItem& record)
 {
     has = record.HasSourceText();
-    text = has ? record.SourceText() : std::string();
+    edited = record.TextEdited();
+    text.clear();
     order = record.SourceOrder();
 }
 
 void KeptText::Restore(DikuItem& record) const
 {
-    if (has)
+    if (has && !record.HasSourceText())
         record.SetSourceText(text);
+    if (has)
+        record.SetTextEdited(edited);
     record.SetSourceOrder(order);
 }
 
@@ -354,6 +357,7 @@ void RenumberCommand::Apply()
     std::vector<KeptText> texts(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
         texts[i].has = records[i]->HasSourceText();
+        texts[i].edited = records[i]->TextEdited();
         texts[i].text = records[i]->TakeSourceText();
         texts[i].order = records[i]->SourceOrder();
     }
@@ -368,10 +372,17 @@ void RenumberCommand::Apply()
                                          oldNumbers.begin() + static_cast<std::ptrdiff_t>(at + count),
                                          newNumbers.begin() + static_cast<std::ptrdiff_t>(at));
         at += count;
+        if (!texts[i].has) {
+            if (changed)
+                kept.emplace_back(i, std::move(texts[i]));
+            continue;
+        }
+        // A renumbered record keeps its read text too: a save changes only its numbers.
+        records[i]->SetSourceText(std::move(texts[i].text));
+        texts[i].text.clear();
+        records[i]->SetTextEdited(texts[i].edited || changed);
         if (changed)
             kept.emplace_back(i, std::move(texts[i]));
-        else if (texts[i].has)
-            records[i]->SetSourceText(std::move(texts[i].text));
     }
     done = true;
 }

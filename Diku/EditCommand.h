@@ -59,10 +59,12 @@ bool AssignRecord(DikuItem& target, const DikuItem& source);
 // Whether two records of one kind would be saved differently (file text and map layout).
 bool SameRecord(const DikuItem& a, const DikuItem& b);
 
-// The text a record was read from and its place among the records read, taken before a change
-// drops them and given back when the change is undone, so that an undone edit saves as it was read.
+// Whether a record was untouched since reading, and its place among the records read, taken
+// before a change and given back when the change is undone, so that an undone edit saves as it
+// was read. The read text itself outlives changes; text holds it only while renumbering has it aside.
 struct KeptText {
     bool has = false;
+    bool edited = false;
     std::string text;
     int order = -1;
 

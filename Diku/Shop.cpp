@@ -30,6 +30,7 @@ Shop& Shop::operator=(const Shop& o)
         Changed(ShopHintHours);
     }
     withWho = o.withWho;
+    tildeHead = o.tildeHead;
     TakeField(keeperNoItem, o.keeperNoItem, ShopHintKeeperNoItem);
     TakeField(sellerNoItem, o.sellerNoItem, ShopHintSellerNoItem);
     TakeField(sellerBroke, o.sellerBroke, ShopHintSellerBroke);
@@ -52,9 +53,21 @@ std::string Factor(double v)
 }
 } // namespace
 
+void Shop::TakeSpellingOf(const DikuItem& other)
+{
+    if (const auto* shop = dynamic_cast<const Shop*>(&other))
+        tildeHead = shop->tildeHead;
+}
+
+void Shop::OnSourceText(std::string_view text)
+{
+    const std::size_t end = text.find('\n');
+    tildeHead = text.substr(0, end).find('~') != std::string_view::npos;
+}
+
 void Shop::Write(std::ostream& out) const
 {
-    out << '#' << vnum << '\n';
+    out << '#' << vnum << (tildeHead ? "~\n" : "\n");
     for (int p : producing)
         out << p << '\n';
     out << Factor(buyProfit) << '\n' << Factor(sellProfit) << '\n';

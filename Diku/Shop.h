@@ -40,6 +40,15 @@ public:
     void Read(TextReader& in) override;
     void Write(std::ostream& out) const override;
     std::unique_ptr<DikuItem> Clone() const override { return std::make_unique<Shop>(*this); }
+    void TakeSpellingOf(const DikuItem& other) override;
+
+protected:
+    void OnSourceText(std::string_view text) override;
+
+public:
+    // The head is written "#<n>~", as the game reads it (a tilde text); a shop read without the
+    // tilde is written back without it.
+    bool tildeHead = false;
 
     int keeper = 0;
     int room = 0;

@@ -82,16 +82,29 @@ void ZoneItem::ReadItem(TextReader& in)
 void ZoneItem::WriteItem(std::ostream& out) const
 {
     const int n = Slots(argCount);
-    out << letter;
+    std::string line(1, letter);
     if (n >= 1)
-        out << ' ' << args[0];
+        line += ' ' + std::to_string(args[0]);
     for (int i = 1; i < n; ++i)
-        out << "     " << args[static_cast<std::size_t>(i)];
+        line += "     " + std::to_string(args[static_cast<std::size_t>(i)]);
     if (!comment.empty()) {
+        std::string padded = line;
         for (int g = 0; g < 4 - std::max(1, n); ++g)
-            out << "      ";
-        out << "    " << comment;
+            padded += "      ";
+        padded += "    " + comment;
+        // The game reads a zone line into 80 bytes: what a padding pushes past that would be read
+        // as a command of its own. A comment that is that long by itself stays as read.
+        if (padded.size() > MaxZoneLine) {
+            line.clear();
+            line += letter;
+            for (int i = 0; i < n; ++i)
+                line += ' ' + std::to_string(args[static_cast<std::size_t>(i)]);
+            line += ' ' + comment;
+        } else {
+            line = std::move(padded);
+        }
     }
+    out << line;
 }
 
 std::string ZoneItem::Text() const

@@ -14,6 +14,9 @@ class Zone;
 
 class ZoneItem {
 public:
+    // The longest zone line the game reads whole.
+    static constexpr std::size_t MaxZoneLine = 79;
+
     char letter = '*';
     std::array<int, 4> args{0, 0, 0, 0};
     int argCount = 0;

@@ -1,5 +1,6 @@
 // convert: reads world files of any kind and writes their records as one file, chosen by extension,
-// each in its canonical form.
+// each in its canonical form, but for what the game relies on (damaged records as read, the zones'
+// file order, the end record, the shop head's tilde).
 
 #include <ostream>
 
@@ -42,7 +43,8 @@ int Convert(const Args& args, CliStreams& io)
         return ExitFileError;
     }
 
-    // Converting is normalising: every record in the canonical form its writer gives.
+    // Converting is normalising: every record in the canonical form its writer gives, save what
+    // the model's canonical writing keeps as read.
     return WriteAndReport(world.area, output, "convert", "", io, true);
 }
 

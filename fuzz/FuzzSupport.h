@@ -144,8 +144,16 @@ void CheckRoundTrip(std::string_view input)
 {
     CheckUntouchedComesBack<Holder>(input);
     Holder first;
-    ReadInto(first, Diku::TextReader::Normalize(input));
-    CheckSavedTextIsStable<Holder>(SaveText(first));
+    std::string problems;
+    {
+        Diku::DiagnosticCapture capture;
+        ReadInto(first, Diku::TextReader::Normalize(input));
+        problems = capture.Text();
+    }
+    // A record whose reading reported damage is written as read, so reading the save finds the
+    // damage again; only a save of an input read without a complaint must read back clean.
+    if (problems.empty())
+        CheckSavedTextIsStable<Holder>(SaveText(first));
 }
 
 } // namespace Fuzz

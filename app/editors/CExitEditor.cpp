@@ -47,7 +47,7 @@ void CExitEditor::accept()
     m_exit = m_copy;
     // A description the builder left alone keeps its stored folding.
     if (m_ui->descEdit->toPlainText() != opened)
-        m_exit.description = DescriptionFromEdit(m_ui->descEdit->toPlainText());
+        m_exit.description = DescriptionFromEdit(m_ui->descEdit->toPlainText(), opened);
     m_exit.toRoom = toRoom;
     m_exit.direction = EnumComboValue(m_ui->dirCombo, m_copy.direction);
     m_exit.key = key;

@@ -37,6 +37,6 @@ void CExtraDescEditor::accept()
     m_desc.SetKeywords(keywords);
     // A description the builder left alone keeps its stored folding.
     if (m_ui->descEdit->toPlainText() != opened)
-        m_desc.SetDescription(DescriptionFromEdit(m_ui->descEdit->toPlainText()));
+        m_desc.SetDescription(DescriptionFromEdit(m_ui->descEdit->toPlainText(), opened));
     QDialog::accept();
 }

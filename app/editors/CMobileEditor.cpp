@@ -176,17 +176,19 @@ void CMobileEditor::Finish(int result)
     m_copy.action = m_action;
     // A text box the builder left alone keeps the stored text: no refolding, no added line end.
     if (m_ui->descEdit->toPlainText() != m_openedDescription)
-        m_copy.description = DescriptionFromEdit(m_ui->descEdit->toPlainText());
+        m_copy.description = DescriptionFromEdit(m_ui->descEdit->toPlainText(), m_openedDescription);
     m_copy.SetName(m_name);
     m_copy.damage = m_damage;
     m_copy.hitPoints = m_hitPoints;
     if (m_ui->soundEdit->toPlainText() != m_openedSound)
-        m_copy.sound = DescriptionFromEdit(m_ui->soundEdit->toPlainText());
+        m_copy.sound = DescriptionFromEdit(m_ui->soundEdit->toPlainText(), m_openedSound);
     if (m_ui->distantSoundEdit->toPlainText() != m_openedDistantSound)
-        m_copy.distantSound = DescriptionFromEdit(m_ui->distantSoundEdit->toPlainText());
+        m_copy.distantSound = DescriptionFromEdit(m_ui->distantSoundEdit->toPlainText(), m_openedDistantSound);
     if (m_ui->viewEdit->text() != m_openedView)
         m_copy.view = LineFromEdit(m_ui->viewEdit->text());
     m_copy.SetVnum(m_vnum);
+    if (!ConfirmUnreadLinesDropped(this, m_mobile, m_copy))
+        return;
     {
         Diku::UpdateScope update(m_mobile);
         m_mobile = m_copy;

@@ -129,15 +129,18 @@ void CRoomEditor::UpdateEnabling()
     m_ui->riverSpeedEdit->setEnabled(river);
 }
 
-void CRoomEditor::WriteBack()
+bool CRoomEditor::WriteBack()
 {
     m_copy.SetVnum(m_vnum);
     m_copy.SetName(m_name);
     // A description the builder left alone keeps its stored folding and line ends.
     if (m_ui->descEdit->toPlainText() != m_openedDescription)
-        m_copy.description = DescriptionFromEdit(m_ui->descEdit->toPlainText());
+        m_copy.description = DescriptionFromEdit(m_ui->descEdit->toPlainText(), m_openedDescription);
+    if (!ConfirmUnreadLinesDropped(this, m_room, m_copy))
+        return false;
     Diku::UpdateScope update(m_room);
     m_room = m_copy;
+    return true;
 }
 
 void CRoomEditor::Finish(int result)
@@ -146,7 +149,8 @@ void CRoomEditor::Finish(int result)
         return;
     if (!ConfirmNewVnum(this, m_room, m_vnum, "Room"))
         return;
-    WriteBack();
+    if (!WriteBack())
+        return;
     done(result);
 }
 

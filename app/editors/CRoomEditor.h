@@ -28,7 +28,7 @@ private:
     bool TakeControls();
     void ShowFields();
     void UpdateEnabling();
-    void WriteBack();
+    bool WriteBack();
     void Finish(int result);
     void EditExit(int element);
     void EditExtraDesc(int element);

@@ -156,6 +156,8 @@ void CShopEditor::Finish(int result)
     if (!ConfirmNewVnum(this, m_shop, m_vnum, "Shop"))
         return;
     m_copy.SetVnum(m_vnum);
+    if (!ConfirmUnreadLinesDropped(this, m_shop, m_copy))
+        return;
     {
         Diku::UpdateScope update(m_shop);
         m_shop = m_copy;

@@ -142,10 +142,15 @@ void CThingEditor::Finish(int result)
         return;
     m_copy.SetName(m_name);
     // A view the builder left alone keeps its stored line end (or its lack of one).
-    if (m_view != Diku::RemoveSuffix(m_thing.View(), "\r\n"))
-        m_copy.view = LineFromEdit(ToQ(m_view));
+    // A look line stored without a line end has its tilde on the text line; an edit keeps it there.
+    if (m_view != Diku::RemoveSuffix(m_thing.View(), "\r\n")) {
+        const bool endsLine = m_thing.View().size() >= 2 && m_thing.View().compare(m_thing.View().size() - 2, 2, "\r\n") == 0;
+        m_copy.view = endsLine || m_view.empty() ? LineFromEdit(ToQ(m_view)) : m_view;
+    }
     m_copy.action = m_action;
     m_copy.SetVnum(m_vnum);
+    if (!ConfirmUnreadLinesDropped(this, m_thing, m_copy))
+        return;
     {
         Diku::UpdateScope update(m_thing);
         m_thing = m_copy;

@@ -437,6 +437,8 @@ void CZoneEditor::accept()
     // An untouched tree gives back the items exactly as they were: flattening would reorder items
     // whose condition skips over another top-level item, and reset odd conditions.
     m_copy.items = m_treeChanged ? Flatten() : m_zone.items;
+    if (!ConfirmUnreadLinesDropped(this, m_zone, m_copy))
+        return;
     {
         Diku::UpdateScope update(m_zone);
         m_zone = m_copy;

@@ -1,6 +1,8 @@
 #include "editors/EditorSupport.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -13,12 +15,16 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "Diku/RecordMerge.h"
 #include "Diku/TextFormat.h"
 
 namespace Quorvane {
@@ -455,12 +461,13 @@ int EnumComboValue(const QComboBox* combo, int fallback)
 
 QString DescriptionForEdit(const std::string& stored)
 {
-    QString text = ToQ(Diku::RemoveSuffix(Diku::UnwrapText(stored, 72), "\r\n"));
+    // Shown as stored: an edit then changes only the lines typed into (Re-wrap folds on request).
+    QString text = ToQ(Diku::RemoveSuffix(stored, "\r\n"));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text;
 }
 
-std::string DescriptionFromEdit(const QString& shown)
+std::string DescriptionFromEdit(const QString& shown, const QString& opened)
 {
     // An empty box stays empty: a lone line end is a present but blank text to the game (an exit
     // or a sound that answers with an empty line), and a no-op OK would change the record.
@@ -468,8 +475,68 @@ std::string DescriptionFromEdit(const QString& shown)
         return std::string();
     QString text = shown;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // A line typed past the fold width is folded; the lines the box was opened with stay as they
+    // were, however long.
+    const QStringList openedLines = opened.split(QLatin1Char('\n'));
+    std::string out;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        std::string stored = FromQ(line) + "\r\n";
+        if (line.size() > DescriptionWidth && !openedLines.contains(line))
+            stored = Diku::WrapText(stored, DescriptionWidth);
+        out += stored;
+    }
+    return Diku::EnsureSuffix(out, "\r\n");
+}
+
+QString RewrapDescription(const QString& shown)
+{
+    QString text = shown;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return Diku::EnsureSuffix(Diku::WrapText(FromQ(text), 72), "\r\n");
+    const std::string folded = Diku::WrapText(Diku::UnwrapText(FromQ(text) + "\r\n", DescriptionWidth), DescriptionWidth);
+    QString back = ToQ(Diku::RemoveSuffix(folded, "\r\n"));
+    back.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return back;
+}
+
+void AddRewrapAction(QPlainTextEdit* box)
+{
+    auto* rewrap = new QAction(QStringLiteral("Re-wrap"), box);
+    rewrap->setObjectName(QStringLiteral("rewrapAction"));
+    rewrap->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+W")));
+    rewrap->setShortcutContext(Qt::WidgetShortcut);
+    rewrap->setToolTip(QStringLiteral("Fold the description anew at 72 columns"));
+    QObject::connect(rewrap, &QAction::triggered, box, [box] {
+        // Through the cursor, so that the fold is one step of the box's own undo.
+        QTextCursor cursor(box->document());
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(RewrapDescription(box->toPlainText()));
+    });
+    box->addAction(rewrap);
+    box->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(box, &QPlainTextEdit::customContextMenuRequested, box, [box, rewrap](const QPoint& at) {
+        std::unique_ptr<QMenu> menu(box->createStandardContextMenu(at));
+        menu->addSeparator();
+        menu->addAction(rewrap);
+        menu->exec(box->mapToGlobal(at));
+    });
+}
+
+bool ConfirmUnreadLinesDropped(QWidget* parent, const Diku::DikuItem& record, const Diku::DikuItem& edited)
+{
+    const std::vector<std::string> dropped = Diku::UnreadLinesDroppedBy(record, edited);
+    if (dropped.empty())
+        return true;
+    QString lines;
+    const std::size_t shown = std::min<std::size_t>(dropped.size(), 5);
+    for (std::size_t i = 0; i < shown; ++i)
+        lines += QStringLiteral("    ") + ToQ(dropped[i]) + QLatin1Char('\n');
+    if (dropped.size() > shown)
+        lines += QStringLiteral("    ... (%1 more)\n").arg(dropped.size() - shown);
+    return AskYesNo(parent, QStringLiteral("This edit cannot keep %1 line(s) of the record that could not be read:\n%2"
+                                           "Save the edit and drop them?")
+                                .arg(dropped.size())
+                                .arg(lines));
 }
 
 QString LinesForEdit(const std::string& stored)
@@ -514,6 +581,7 @@ void SizeDescriptionBox(QPlainTextEdit* box, QDialog* dialog)
     box->setMinimumWidth(w + 25);
     box->setMinimumHeight(QFontMetrics(font).lineSpacing() * 6 + 2 * box->frameWidth() + 8);
     box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    AddRewrapAction(box);
     if (dialog && dialog->width() < w + 75)
         dialog->resize(w + 75, dialog->height());
 }

@@ -133,9 +133,18 @@ void SelectEnumValue(QComboBox* combo, int value, const Diku::NameTable* table =
 int EnumComboValue(const QComboBox* combo, int fallback);
 QStringList TableNames(const Diku::NameTable& table, int count = -1);
 
-// The description box: folded text in, folded text out, and its sizing to 73 fixed columns.
-QString DescriptionForEdit(const std::string& stored);      // unwrapped at 72, no final CR LF
-std::string DescriptionFromEdit(const QString& shown);      // wrapped at 72, ending in CR LF; empty stays empty
+// The description box: its lines as stored in and out, and its sizing to 73 fixed columns.
+constexpr int DescriptionWidth = 72;
+QString DescriptionForEdit(const std::string& stored);      // as stored, no final CR LF
+// Ending in CR LF; empty stays empty. A line longer than the width that is not one of the lines
+// the box was opened with is folded; every other line stays as typed.
+std::string DescriptionFromEdit(const QString& shown, const QString& opened = QString());
+// The whole text folded anew at the width (the box's Re-wrap action, Ctrl+Shift+W).
+QString RewrapDescription(const QString& shown);
+void AddRewrapAction(QPlainTextEdit* box);
+// On a record editor's OK: when the edit cannot keep lines of a damaged record that could not be
+// read, names them and asks; false when the builder says No.
+bool ConfirmUnreadLinesDropped(QWidget* parent, const Diku::DikuItem& record, const Diku::DikuItem& edited);
 QString LineForEdit(const std::string& stored);             // only the final CR LF removed
 std::string LineFromEdit(const QString& shown);             // only a final CR LF ensured; empty stays empty
 QString LinesForEdit(const std::string& stored);            // CR LF as line breaks, nothing removed

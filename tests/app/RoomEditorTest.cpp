@@ -1,4 +1,5 @@
 // The room editor, its part editors and lists, the new-exit dialog and the Edit hook.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QtTest>
 
 #include "Diku/AreFile.h"
+#include "Diku/Diagnostics.h"
 #include "Diku/TextFormat.h"
 #include "EditorTestSupport.h"
 #include "editors/CExitEditor.h"
@@ -158,7 +160,7 @@ private slots:
         QCOMPARE(room.description, std::string("A cold hall.\r\n"));
     }
 
-    void longDescriptionIsStoredFoldedAndShownAsOneParagraph()
+    void longDescriptionIsStoredFoldedAndShownAsStored()
     {
         Room room = SampleRoom();
         QString line;
@@ -177,8 +179,83 @@ private slots:
             ++lines;
         }
         QVERIFY(lines > 1);
+        // Reopened, the box shows the lines as stored, so that typing changes only its own lines.
         CRoomEditor reopened(room, nullptr);
-        QCOMPARE(Child<QPlainTextEdit>(&reopened, "descEdit")->toPlainText(), line);
+        QString stored = Quorvane::ToQ(room.description);
+        stored.chop(2);
+        stored.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QCOMPARE(Child<QPlainTextEdit>(&reopened, "descEdit")->toPlainText(), stored);
+    }
+
+    void typingKeepsTheOtherLinesAndRewrapFoldsOnRequest()
+    {
+        Room room = SampleRoom();
+        // Folded by hand past 72 columns: the game shows it as it is.
+        std::string first;
+        while (first.size() < 72)
+            first += "slope ";
+        first += "ends";
+        room.description = first + "\r\nshort line\r\n";
+        {
+            CRoomEditor editor(room, nullptr);
+            auto* box = Child<QPlainTextEdit>(&editor, "descEdit");
+            box->setPlainText(box->toPlainText() + QStringLiteral("\nA new line."));
+            editor.accept();
+        }
+        QCOMPARE(room.description, first + "\r\nshort line\r\nA new line.\r\n");
+        {
+            CRoomEditor editor(room, nullptr);
+            auto* box = Child<QPlainTextEdit>(&editor, "descEdit");
+            auto* rewrap = box->findChild<QAction*>(QStringLiteral("rewrapAction"));
+            QVERIFY(rewrap);
+            rewrap->trigger();
+            editor.accept();
+        }
+        QCOMPARE(room.description, Diku::WrapText(Diku::UnwrapText(first + "\r\nshort line\r\nA new line.\r\n", 72), 72));
+        std::size_t start = 0;
+        for (std::size_t crlf; (crlf = room.description.find("\r\n", start)) != std::string::npos; start = crlf + 2)
+            QVERIFY(crlf - start <= 73);
+    }
+
+    void okOnADamagedRoomAsksBeforeDroppingWhatCouldNotBeRead()
+    {
+        // A cut-short exit line, then a record that the exit's removal cannot keep behind.
+        Diku::DikuFile<Room> file;
+        {
+            Diku::DiagnosticCapture quiet;
+            file.LoadBytes("#1703\nCorridor~\nDark.\n~\n17 0 0\nD1\n~\n~\n1702\nS\n$~\n");
+        }
+        Room& room = *file.Find(1703);
+        QVERIFY(room.DamagedLine() != 0);
+        QString asked;
+        const auto old = Quorvane::SetQuestionSink([&](QWidget*, const QString& text) {
+            asked = text;
+            return false;
+        });
+        {
+            CRoomEditor editor(room, nullptr);
+            Child<QLineEdit>(&editor, "nameEdit")->setText("Corridor West");
+            editor.accept();
+        }
+        // A renaming keeps the unread part after the edited name: nothing to ask.
+        QCOMPARE(asked, QString());
+        QCOMPARE(room.GetName(), std::string("Corridor West"));
+        // An extra description has no place after the cut-short line: the editor names the line
+        // it would drop, and No leaves the room as it was.
+        {
+            CRoomEditor editor(room, nullptr);
+            auto* descs = Child<QListWidget>(&editor, "descsList");
+            DialogScript script;
+            script.Then(Press("okButton", [](QDialog& d) {
+                Child<QLineEdit>(&d, "keywordsEdit")->setText("torch");
+                Child<QPlainTextEdit>(&d, "descEdit")->setPlainText("A torch.");
+            }));
+            DoubleClick(descs, 0);
+            editor.accept();
+        }
+        QVERIFY2(asked.contains(QStringLiteral("1702")), qPrintable(asked));
+        QVERIFY(room.extraDescs.empty());
+        Quorvane::SetQuestionSink(old);
     }
 
     void checksKeepTheDialogOpenAndTheRoomUntouched_data()

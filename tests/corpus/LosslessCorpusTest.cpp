@@ -65,14 +65,13 @@ TEST_P(LosslessCorpus, ChangingOneRecordGivesADiffOfThatRecordAlone)
         const std::size_t at = original.find(before);
         ASSERT_NE(at, std::string::npos);
         record->SetName(record->GetName() + " x");
-        std::ostringstream written;
-        record->Write(written);
+        const std::string written = record->SavedText(file->crlf);
         const std::string saved = Saved();
         // Everything before and after the record is as it was.
         EXPECT_EQ(saved.substr(0, at), original.substr(0, at));
         const std::size_t after = original.size() - at - before.size();
         EXPECT_EQ(saved.substr(saved.size() - after), original.substr(at + before.size()));
-        EXPECT_EQ(saved.substr(at, saved.size() - after - at), written.str());
+        EXPECT_EQ(saved.substr(at, saved.size() - after - at), written);
         // Leave it as read for the next round.
         record->SetSourceText(before);
     }

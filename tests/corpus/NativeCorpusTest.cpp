@@ -92,7 +92,9 @@ TEST_P(NativeCorpus, ReadsEveryRecordAndConvertsToItself)
     ASSERT_EQ(Convert(source.string(), first, err), Quorvane::ExitOk) << err;
     ASSERT_EQ(Convert(first, second, err), Quorvane::ExitOk) << err;
     const std::string a = CliTest::ReadAll(first), b = CliTest::ReadAll(second);
-    EXPECT_EQ(CountHeads(a), report.read[kind]);
+    // Every record, and the end record the file closed with (the game's loader counts on it).
+    EXPECT_EQ(CountHeads(a) - CountEndMarks(a), report.read[kind]);
+    EXPECT_EQ(CountEndMarks(a), CountEndMarks(text));
     EXPECT_TRUE(a == b) << "second conversion differs from the first (" << a.size() << " and " << b.size()
                         << " bytes)";
     fs::remove_all(dir);

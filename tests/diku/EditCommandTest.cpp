@@ -328,3 +328,64 @@ TEST(EditCommandTest, ZoneResetsLeaveTheSavedAreaAlone)
     EXPECT_NE(sim.Run("exits").find("<IS-DOOR CLOSED LOCKED"), std::string::npos) << sim.output;
     EXPECT_EQ(Saved(area), before);
 }
+
+// In a file whose spacing is not the writer's, an edit changes its field's line alone and its undo
+// gives the read bytes back, the record again untouched.
+TEST(EditCommandTest, UndoOfARecordEditOrAnExitGivesTheReadTextBack)
+{
+    const std::string original = "#3001\nTemple~\nQuiet.\n~\n30  8 0\nD0\n~\n~\n0 -1  3002\nS\n"
+                                 "#3002\nGate~\n~\n30  0 0\nS\n$~\n";
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<EditCommand>(DikuFile<Room>&)> make;
+        std::string edited;
+    } cases[] = {
+        {"record edit",
+         [](DikuFile<Room>& f) -> std::unique_ptr<EditCommand> {
+             auto copy = std::make_unique<Room>(*f.Find(3001));
+             copy->SetName("Old Temple");
+             return std::make_unique<ReplaceRecordCommand>(*f.Find(3001), std::move(copy));
+         },
+         "#3001\nOld Temple~\nQuiet.\n~\n30  8 0\nD0\n~\n~\n0 -1  3002\nS\n"},
+        {"set exit",
+         [](DikuFile<Room>& f) -> std::unique_ptr<EditCommand> {
+             return std::make_unique<SetExitCommand>(*f.Find(3001), 0, 3005);
+         },
+         "#3001\nTemple~\nQuiet.\n~\n30  8 0\nD0\n~\n~\n0 -1  3005\nS\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DikuFile<Room> file;
+        file.LoadBytes(original);
+        auto saved = [&file] {
+            std::ostringstream out;
+            file.WriteFile(out);
+            return out.str();
+        };
+        std::unique_ptr<EditCommand> command = c.make(file);
+        command->Apply();
+        EXPECT_EQ(saved(), c.edited + "#3002\nGate~\n~\n30  0 0\nS\n$~\n");
+        command->Revert();
+        EXPECT_TRUE(file.Find(3001)->WritesAsRead());
+        EXPECT_EQ(saved(), original);
+    }
+}
+
+// A record read elsewhere and put first in the list stands out of this file's read order: the
+// save follows the order read, not the list.
+TEST(EditCommandTest, ARecordPutBackFirstMarksTheFileOutOfReadOrder)
+{
+    DikuFile<Room> from;
+    from.LoadBytes("#1\nA~\n~\n0 0 0\nS\n#5\nB~\n~\n0 0 0\nS\n$~\n");
+    DikuFile<Room> to;
+    to.LoadBytes("#10\nC~\n~\n0 0 0\nS\n#20\nD~\n~\n0 0 0\nS\n$~\n");
+    std::unique_ptr<DikuItem> moved = from.Remove(from.Find(5));
+    ASSERT_EQ(moved->SourceOrder(), 1);
+    to.Add(std::move(moved));
+    ASSERT_EQ(to.IndexOf(to.Find(5)), 0);
+    const std::vector<const DikuItem*> order = to.WritingOrder();
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order[0]->GetVnum(), 10);
+    EXPECT_EQ(order[1]->GetVnum(), 5);
+    EXPECT_EQ(order[2]->GetVnum(), 20);
+}

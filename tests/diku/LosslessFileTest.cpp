@@ -117,7 +117,7 @@ TEST_P(LosslessFixtures, UntouchedFileComesBackByteForByte)
     EXPECT_EQ(opened.Saved(), original);
 }
 
-TEST_P(LosslessFixtures, ChangingOneRecordRewritesThatRecordAlone)
+TEST_P(LosslessFixtures, ChangingOneRecordRewritesThatRecordsChangedLineAlone)
 {
     const std::string original = Original();
     Opened opened(GetParam().fixture, original);
@@ -127,11 +127,23 @@ TEST_P(LosslessFixtures, ChangingOneRecordRewritesThatRecordAlone)
     ASSERT_TRUE(record->HasSourceText());
     const std::string before = record->SourceText();
     record->SetName(record->GetName() + " changed");
-    EXPECT_FALSE(record->HasSourceText());
+    EXPECT_FALSE(record->WritesAsRead());
 
-    std::ostringstream written;
-    record->Write(written);
-    const std::string rewritten = GetParam().crlf ? ToCrLf(written.str()) : written.str();
+    // The name's line alone is new: every other line of the record stays as read.
+    const std::string rewritten = record->SavedText(GetParam().crlf);
+    const std::vector<std::string> was = Lines(before);
+    const std::vector<std::string> now = Lines(rewritten);
+    ASSERT_EQ(was.size(), now.size()) << rewritten;
+    int differing = 0;
+    for (std::size_t i = 0; i < was.size(); ++i)
+        if (was[i] != now[i]) {
+            ++differing;
+            EXPECT_NE(now[i].find(" changed~"), std::string::npos) << now[i];
+        }
+    // A shop's text holds no name.
+    std::ostringstream fresh;
+    record->Write(fresh);
+    EXPECT_EQ(differing, fresh.str().find(" changed~") != std::string::npos ? 1 : 0);
     std::string expected = original;
     const std::size_t at = expected.find(before);
     ASSERT_NE(at, std::string::npos);
@@ -223,7 +235,7 @@ TEST(LosslessFile, KeptTextGoesOnlyWithAChangeThatReachesTheRecordText)
     ASSERT_TRUE(room->HasSourceText());
     // A map position lives in the layout section: the room's own text stays.
     room->SetLayout(1, 10, 20, 10, 20);
-    EXPECT_TRUE(room->HasSourceText());
+    EXPECT_TRUE(room->WritesAsRead());
     const std::string saved = opened.Saved();
     EXPECT_NE(saved.find(room->SourceText()), std::string::npos);
 
@@ -232,9 +244,10 @@ TEST(LosslessFile, KeptTextGoesOnlyWithAChangeThatReachesTheRecordText)
     const std::string kept = room->SourceText();
     const std::string name = room->GetName();
     room->SetName("Elsewhere");
-    EXPECT_FALSE(room->HasSourceText());
+    EXPECT_FALSE(room->WritesAsRead());
     room->SetName(name);
     room->SetSourceText(kept);
+    EXPECT_TRUE(room->WritesAsRead());
     EXPECT_NE(opened.Saved().find(kept), std::string::npos);
 
     // A copy is a new record: it is written by its writer.
