@@ -67,7 +67,9 @@ const std::map<std::string, const char*>& Explanations()
          "Findings go to standard output; reading problems of the files go to standard error.\n"},
         {"convert",
          "Reads world files of any kind (.are .wld .mob .obj .shp .zon) and writes all their records\n"
-         "as one file in canonical form.\n"
+         "as one file in canonical form, but keeps what a game server relies on: damaged records as\n"
+         "read, zones in their file order, a file's end record (#99999, #9999), shop heads with their\n"
+         "tilde, and no zone line longer than 79 characters.\n"
          "  -o, --output <output>  the file to write; its extension chooses its kind (.are for a\n"
          "                   whole area, or the extension of one record kind).\n"},
         {"import-merc",
