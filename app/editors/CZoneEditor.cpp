@@ -53,8 +53,8 @@ bool ClipboardHoldsItems()
 
 } // namespace
 
-CZoneEditor::CZoneEditor(Diku::Zone& zone, QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::CZoneEditor>()), m_zone(zone), m_copy(zone),
+CZoneEditor::CZoneEditor(Diku::Zone& zone, QWidget* parent, const RecordHome& home)
+    : QDialog(parent), m_ui(std::make_unique<Ui::CZoneEditor>()), m_zone(zone), m_copy(zone), m_home(home),
       m_name(zone.GetName()), m_vnum(zone.GetVnum()), m_author(zone.GetAuthor())
 {
     m_ui->setupUi(this);
@@ -424,13 +424,17 @@ void CZoneEditor::accept()
 {
     if (!TakeControls())
         return;
-    if (!ConfirmNewVnum(this, m_zone, m_vnum, "Zone"))
-        return;
     m_copy.SetName(m_name);
     m_copy.SetVnum(m_vnum);
     // An untouched tree gives back the items exactly as they were: flattening would reorder items
     // whose condition skips over another top-level item, and reset odd conditions.
     m_copy.items = m_treeChanged ? Flatten() : m_zone.items;
+    Diku::Zone checked = m_copy;
+    checked.author = m_author;
+    if (!AcceptFields(this, checked, m_zone))
+        return;
+    if (!ConfirmNewVnum(this, m_home, m_zone, m_vnum, "Zone"))
+        return;
     {
         Diku::UpdateScope update(m_zone);
         m_zone = m_copy;
