@@ -174,6 +174,7 @@ CMainFrame::CMainFrame(CQuorvane* app) : m_app(app), m_mdi(new QMdiArea(this)), 
     connect(&mgr, &DocumentManager::recentFilesChanged, this, &CMainFrame::RebuildRecentFiles);
     connect(&mgr, &DocumentManager::documentOpened, this, [this](Document* doc) {
         connect(doc, &Document::titleChanged, this, &CMainFrame::UpdateTitle);
+        connect(doc, &Document::modifiedChanged, this, &CMainFrame::UpdateTitle);
         connect(doc->UndoStack(), &QUndoStack::indexChanged, this, &CMainFrame::ScheduleUpdate);
         QMetaObject::invokeMethod(this, &CMainFrame::RebuildEditMenu, Qt::QueuedConnection);
         ScheduleUpdate();
@@ -305,7 +306,9 @@ void CMainFrame::CreateMenus()
     m_historyDock = new QDockWidget(tr("History"), this);
     m_historyDock->setObjectName(QStringLiteral("History"));
     m_history = new QUndoView(m_historyDock);
-    m_history->setEmptyLabel(tr("<saved>"));
+    // The saved state is marked wherever it is in the list, not assumed to be the first row.
+    m_history->setEmptyLabel(tr("<start>"));
+    m_history->setCleanIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     m_historyDock->setWidget(m_history);
     addDockWidget(Qt::RightDockWidgetArea, m_historyDock);
     m_historyDock->hide();
@@ -425,7 +428,8 @@ void CMainFrame::RebuildWindowMenu()
 void CMainFrame::UpdateTitle()
 {
     Document* doc = m_app->Manager().ActiveDocument();
-    setWindowTitle(doc ? QStringLiteral("Quorvane - %1").arg(doc->Title()) : QStringLiteral("Quorvane"));
+    setWindowTitle(doc ? QStringLiteral("Quorvane - %1%2").arg(doc->Title(), doc->IsModified() ? "*" : "")
+                       : QStringLiteral("Quorvane"));
 }
 
 DocumentView* CMainFrame::ActiveView() const

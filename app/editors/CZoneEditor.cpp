@@ -341,7 +341,12 @@ void CZoneEditor::OnCopy()
         return;
     std::ostringstream text;
     text << "ZoneItems\r";
-    for (const Diku::ZoneItem& item : Flatten(entry)) {
+    std::vector<Diku::ZoneItem> items = Flatten(entry);
+    // The first item keeps its own condition: one that depends on the command before it is
+    // pasted as such, under the selected command.
+    if (const Diku::ZoneItem* own = ItemOf(entry); own && entry->parent() && !items.empty())
+        items.front().args[0] = std::max(own->args[0], 1);
+    for (const Diku::ZoneItem& item : items) {
         item.WriteItem(text);
         text << '\n';
     }
@@ -394,13 +399,15 @@ void CZoneEditor::OnPaste()
         const int index = Append(item);
         const int back = item.args[0];
         QTreeWidgetItem* anchor = selected;
-        if (item.argCount >= 1 && back >= 1 && index - back >= 0 && m_entries[index - back])
+        if (last && item.argCount >= 1 && back >= 1 && index - back >= 0 && m_entries[index - back])
             anchor = m_entries[index - back];
         QTreeWidgetItem* entry = MakeEntry(index);
-        if (!last)
-            InsertAfter(entry, anchor);
-        else
+        if (last)
             InsertUnder(entry, anchor);
+        else if (back >= 1 && selected && !selected->parent())
+            InsertUnder(entry, selected);
+        else
+            InsertAfter(entry, anchor);
         last = entry;
     }
     if (last)

@@ -296,9 +296,10 @@ private slots:
         QCOMPARE(Shape(tree), QStringLiteral("M|  G|O"));
         tree->setCurrentItem(Entry(tree, 'O'));
         editor.Action(CZoneEditor::Paste)->trigger();
-        QCOMPARE(Shape(tree), QStringLiteral("M|  G|O|E"));
+        // E depends on the command it stands under: it keeps that, under the selected command.
+        QCOMPARE(Shape(tree), QStringLiteral("M|  G|O|  E"));
         editor.accept();
-        QCOMPARE(Conditions(zone), std::string("M0G1O0E0"));
+        QCOMPARE(Conditions(zone), std::string("M0G1O0E1"));
     }
 
     void pasteIsOfferedOnlyForZoneItems()
