@@ -12,7 +12,7 @@ namespace {
 constexpr int LineLimit = 77;
 }
 
-CMobileEditor::CMobileEditor(Diku::Mobile& mobile, QWidget* parent, const RecordHome& home)
+CMobileEditor::CMobileEditor(Diku::Mobile& mobile, QWidget* parent, const Quorvane::RecordHome& home)
     : QDialog(parent), m_ui(std::make_unique<Ui::CMobileEditor>()), m_mobile(mobile), m_copy(mobile), m_home(home),
       m_vnum(mobile.GetVnum()), m_name(mobile.GetName()), m_action(mobile.action), m_damage(mobile.damage),
       m_hitPoints(mobile.hitPoints)

@@ -10,7 +10,7 @@
 
 using namespace Quorvane;
 
-CRoomEditor::CRoomEditor(Diku::Room& room, QWidget* parent, const RecordHome& home)
+CRoomEditor::CRoomEditor(Diku::Room& room, QWidget* parent, const Quorvane::RecordHome& home)
     : QDialog(parent), m_ui(std::make_unique<Ui::CRoomEditor>()), m_room(room), m_copy(room), m_home(home),
       m_vnum(room.GetVnum()), m_name(room.GetName())
 {

@@ -13,7 +13,7 @@ constexpr int MessageLimit = 70;
 constexpr int TradeTypes = 20;
 } // namespace
 
-CShopEditor::CShopEditor(Diku::Shop& shop, QWidget* parent, const RecordHome& home)
+CShopEditor::CShopEditor(Diku::Shop& shop, QWidget* parent, const Quorvane::RecordHome& home)
     : QDialog(parent), m_ui(std::make_unique<Ui::CShopEditor>()), m_shop(shop), m_copy(shop), m_home(home), m_vnum(shop.GetVnum())
 {
     m_ui->setupUi(this);

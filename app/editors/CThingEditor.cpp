@@ -13,7 +13,7 @@ namespace {
 constexpr int ViewLimit = 77;
 }
 
-CThingEditor::CThingEditor(Diku::Thing& thing, QWidget* parent, const RecordHome& home)
+CThingEditor::CThingEditor(Diku::Thing& thing, QWidget* parent, const Quorvane::RecordHome& home)
     : QDialog(parent), m_ui(std::make_unique<Ui::CThingEditor>()), m_thing(thing), m_copy(thing), m_home(home),
       m_vnum(thing.GetVnum()), m_name(thing.GetName()), m_view(Diku::RemoveSuffix(thing.View(), "\r\n")),
       m_action(thing.Action())

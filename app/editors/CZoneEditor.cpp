@@ -53,7 +53,7 @@ bool ClipboardHoldsItems()
 
 } // namespace
 
-CZoneEditor::CZoneEditor(Diku::Zone& zone, QWidget* parent, const RecordHome& home)
+CZoneEditor::CZoneEditor(Diku::Zone& zone, QWidget* parent, const Quorvane::RecordHome& home)
     : QDialog(parent), m_ui(std::make_unique<Ui::CZoneEditor>()), m_zone(zone), m_copy(zone), m_home(home),
       m_name(zone.GetName()), m_vnum(zone.GetVnum()), m_author(zone.GetAuthor())
 {

@@ -24,7 +24,7 @@ class CZoneEditor;
 class CZoneEditor : public QDialog {
     Q_OBJECT
 public:
-    CZoneEditor(Diku::Zone& zone, QWidget* parent, const RecordHome& home = {});
+    CZoneEditor(Diku::Zone& zone, QWidget* parent, const Quorvane::RecordHome& home = {});
     ~CZoneEditor() override;
 
     enum Command { AddSibling, AddChild, EditItem, Duplicate, Clear, Copy, Cut, Paste, Undo, CommandCount };
@@ -62,7 +62,7 @@ private:
     std::unique_ptr<Ui::CZoneEditor> m_ui;
     Diku::Zone& m_zone;
     Diku::Zone m_copy;
-    RecordHome m_home;
+    Quorvane::RecordHome m_home;
     std::string m_name;
     int m_vnum = 0;
     std::string m_author;
