@@ -79,7 +79,11 @@ CZoneEditor::CZoneEditor(Diku::Zone& zone, QWidget* parent, const Quorvane::Reco
     connect(m_ui->okButton, &QPushButton::clicked, this, &CZoneEditor::accept);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &CZoneEditor::reject);
     connect(Tree(), &QTreeWidget::itemDoubleClicked, this, [this] { OnEdit(); });
-    connect(Tree(), &CDragTreeCtl::itemMoved, this, [this] { m_treeChanged = true; });
+    connect(Tree(), &CDragTreeCtl::itemMoved, this, [this] {
+        m_treeChanged = true;
+        Remember();
+    });
+    m_state = CurrentState();
     connect(Tree(), &QTreeWidget::itemSelectionChanged, this, &CZoneEditor::UpdateCommands);
     connect(Tree(), &QTreeWidget::currentItemChanged, this, &CZoneEditor::UpdateCommands);
     if (QClipboard* clipboard = QApplication::clipboard())
@@ -131,6 +135,7 @@ void CZoneEditor::CreateCommands()
         OnClear();
     });
     connect(m_actions[Paste], &QAction::triggered, this, &CZoneEditor::OnPaste);
+    connect(m_actions[Undo], &QAction::triggered, this, &CZoneEditor::OnUndo);
 
     m_menuBar = new QMenuBar(this);
     QMenu* edit = m_menuBar->addMenu(QStringLiteral("&Edit"));
@@ -169,7 +174,32 @@ void CZoneEditor::UpdateCommands()
     for (Command c : {AddChild, EditItem, Duplicate, Clear, Copy, Cut})
         m_actions[c]->setEnabled(selected);
     m_actions[Paste]->setEnabled(ClipboardHoldsItems());
-    m_actions[Undo]->setEnabled(false);
+    m_actions[Undo]->setEnabled(!m_undo.empty());
+}
+
+CZoneEditor::TreeState CZoneEditor::CurrentState() const
+{
+    // Until the tree changes, the items stay exactly as read (see accept).
+    return {m_treeChanged ? Flatten() : m_copy.items, m_treeChanged};
+}
+
+void CZoneEditor::Remember()
+{
+    m_undo.push_back(std::move(m_state));
+    m_state = CurrentState();
+    UpdateCommands();
+}
+
+void CZoneEditor::OnUndo()
+{
+    if (m_undo.empty())
+        return;
+    m_state = std::move(m_undo.back());
+    m_undo.pop_back();
+    m_copy.items = m_state.items;
+    m_treeChanged = m_state.changed;
+    BuildTree();
+    UpdateCommands();
 }
 
 Diku::ZoneItem* CZoneEditor::ItemOf(QTreeWidgetItem* entry)
@@ -274,6 +304,7 @@ void CZoneEditor::OnAdd(bool asChild)
     else
         InsertAfter(entry, selected);
     Tree()->setCurrentItem(entry);
+    Remember();
 }
 
 void CZoneEditor::OnEdit()
@@ -289,6 +320,7 @@ void CZoneEditor::OnEdit()
     if (CZItemEditor::EditItem(*item, this, topLevel)) {
         m_treeChanged = true;
         entry->setText(0, ToQ(item->Text()));
+        Remember();
     }
 }
 
@@ -330,7 +362,7 @@ void CZoneEditor::OnClear()
     }
     delete entry;
     m_treeChanged = true;
-    UpdateCommands();
+    Remember();
 }
 
 void CZoneEditor::OnCopy()
@@ -374,6 +406,7 @@ void CZoneEditor::OnDuplicate()
         }
     }
     Tree()->setCurrentItem(first);
+    Remember();
 }
 
 void CZoneEditor::OnPaste()
@@ -410,8 +443,10 @@ void CZoneEditor::OnPaste()
             InsertAfter(entry, anchor);
         last = entry;
     }
-    if (last)
+    if (last) {
         Tree()->scrollToItem(last);
+        Remember();
+    }
 }
 
 bool CZoneEditor::TakeControls()

@@ -58,6 +58,15 @@ private:
     void OnCopy();
     void OnDuplicate();
     void OnPaste();
+    // The editor's own Undo: the tree as it stood before each change (add, edit, drag, cut ...).
+    struct TreeState {
+        std::vector<Diku::ZoneItem> items;
+        bool changed = false;
+    };
+    TreeState CurrentState() const;
+    // Called after each change: the state before it becomes a step back.
+    void Remember();
+    void OnUndo();
 
     std::unique_ptr<Ui::CZoneEditor> m_ui;
     Diku::Zone& m_zone;
@@ -73,4 +82,6 @@ private:
     QMenu* m_contextMenu = nullptr;
     // Whether the builder added, edited, moved or removed an item.
     bool m_treeChanged = false;
+    TreeState m_state;
+    std::vector<TreeState> m_undo;
 };

@@ -1,5 +1,6 @@
 // The zone editor's tree of reset commands: building, flattening, drag and drop, clipboard,
 // duplicate, the command enabling and the zone item editor.
+#include <QAction>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
@@ -284,6 +285,34 @@ private slots:
         target.accept();
         QCOMPARE(Conditions(other), std::string("O0M0E1G2"));
         QCOMPARE(other.items[1].comment, std::string("the guard"));
+    }
+
+    void undoTakesBackCutsAndPastesStepByStep()
+    {
+        Zone zone = SampleZone();
+        const std::vector<ZoneItem> read = zone.items;
+        CZoneEditor editor(zone, nullptr);
+        CDragTreeCtl* tree = editor.Tree();
+        QAction* undo = editor.Action(CZoneEditor::Undo);
+        QVERIFY(!undo->isEnabled());
+        QVERIFY(tree->MoveItem(Entry(tree, 'O'), Entry(tree, 'M'), CDragTreeCtl::Placement::Before));
+        QCOMPARE(Shape(tree), QStringLiteral("O|M|  E|  G"));
+        undo->trigger();
+        QCOMPARE(Shape(tree), QStringLiteral("M|  E|  G|O"));
+        tree->setCurrentItem(Entry(tree, 'E'));
+        editor.Action(CZoneEditor::Cut)->trigger();
+        tree->setCurrentItem(Entry(tree, 'O'));
+        editor.Action(CZoneEditor::Paste)->trigger();
+        QCOMPARE(Shape(tree), QStringLiteral("M|  G|O|  E"));
+        QVERIFY(undo->isEnabled());
+        undo->trigger();
+        QCOMPARE(Shape(tree), QStringLiteral("M|  G|O"));
+        undo->trigger();
+        QCOMPARE(Shape(tree), QStringLiteral("M|  E|  G|O"));
+        QVERIFY(!undo->isEnabled());
+        // Back where it started, the zone keeps its items exactly as read.
+        editor.accept();
+        QVERIFY(zone.items == read);
     }
 
     void cutAndPasteAfterTheSelection()
