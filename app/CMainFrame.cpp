@@ -428,8 +428,9 @@ void CMainFrame::RebuildWindowMenu()
 void CMainFrame::UpdateTitle()
 {
     Document* doc = m_app->Manager().ActiveDocument();
-    setWindowTitle(doc ? QStringLiteral("Quorvane - %1%2").arg(doc->Title(), doc->IsModified() ? "*" : "")
-                       : QStringLiteral("Quorvane"));
+    // The mark follows the active document's own modified state.
+    const QString mark = doc && doc->IsModified() ? QStringLiteral("*") : QString();
+    setWindowTitle(doc ? QStringLiteral("Quorvane - %1%2").arg(doc->Title(), mark) : QStringLiteral("Quorvane"));
 }
 
 DocumentView* CMainFrame::ActiveView() const
