@@ -2,6 +2,7 @@
 // All, Paste and the console; and the editors check against the document's real records.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
 #include <QLineEdit>

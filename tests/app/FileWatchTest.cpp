@@ -215,7 +215,7 @@ private slots:
                 dialog.accept();
                 return dialog.result();
             });
-            QVERIFY(ed.Frame()->OnCommand(ID_EDIT_EDIT));
+            QVERIFY(ed.Frame()->OnCommand(Quorvane::ID_EDIT_EDIT));
             Quorvane::SetDialogRunner(earlier);
             QCOMPARE(doc->UndoStack()->count(), 1);
             if (saveFirst)
@@ -228,8 +228,8 @@ private slots:
             QCOMPARE(QString::fromStdString(ed.Rooms(doc).FindVnum(10)->GetName()), QStringLiteral("High Street"));
             QCOMPARE(doc->UndoStack()->count(), 0);
             ed.Frame()->UpdateCommandUI();
-            QVERIFY(!ed.Frame()->Action(ID_EDIT_UNDO)->isEnabled());
-            QCOMPARE(ed.Frame()->Action(ID_EDIT_UNDO)->text(), QString("&Undo\tCtrl+Z"));
+            QVERIFY(!ed.Frame()->Action(Quorvane::ID_EDIT_UNDO)->isEnabled());
+            QCOMPARE(ed.Frame()->Action(Quorvane::ID_EDIT_UNDO)->text(), QString("&Undo\tCtrl+Z"));
             QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
             QCOMPARE(QString::fromStdString(ed.Rooms(doc).FindVnum(10)->GetName()), QStringLiteral("High Street"));
             QVERIFY(!doc->IsModified());

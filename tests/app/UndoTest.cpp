@@ -208,7 +208,11 @@ void UndoTest::consoleEditsStayInItsDocumentAndUndoFromTheConsole()
     QCOMPARE(area->UndoStack()->count(), 2);
 
     // Ctrl+Z in the console takes them back, newest first.
+    ed.Frame()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(ed.Frame()));
+    console->activateWindow();
     console->setFocus();
+    QTRY_VERIFY(console->hasFocus());
     QTest::keyClick(console, Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(own.rooms.Find(4200));
     QVERIFY(!own.rooms.Find(4201));

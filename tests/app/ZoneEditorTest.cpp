@@ -344,7 +344,10 @@ private slots:
         editor.Tree()->setCurrentItem(nullptr);
         editor.Action(CZoneEditor::Paste)->trigger();
         QCOMPARE(Shape(editor.Tree()), QStringLiteral("M|  E|  G|O|G|  E"));
-        QVERIFY(!editor.Action(CZoneEditor::Undo)->isEnabled());
+        // The paste is one step of the editor's own Undo.
+        QVERIFY(editor.Action(CZoneEditor::Undo)->isEnabled());
+        editor.Action(CZoneEditor::Undo)->trigger();
+        QCOMPARE(Shape(editor.Tree()), QStringLiteral("M|  E|  G|O"));
     }
 
     void duplicateCopiesTheSubtreeRightAfterIt()
