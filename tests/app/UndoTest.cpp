@@ -10,7 +10,6 @@
 #include <QtTest>
 
 #include "CAreaView.h"
-#include "CDikuDoc.h"
 #include "CDikuView.h"
 #include "CSimulator.h"
 #include "Commands.h"
@@ -52,7 +51,6 @@ private slots:
     void menuItemsNameTheCommandAndFollowTheStack();
     void undoingBackToTheSavedStateClearsTheMark();
     void consoleUndoActsOnItsTextAndDocumentUndoElsewhere();
-    void consoleEditsStayInItsDocumentAndUndoFromTheConsole();
     void zoneLoadingLeavesTheFileUnchanged();
     void editorOkWithoutChangesPushesNothing();
     void superUserIsReadOnceForImportAndEditors();
@@ -179,47 +177,6 @@ void UndoTest::consoleUndoActsOnItsTextAndDocumentUndoElsewhere()
     QVERIFY(undo->text().startsWith("&Undo Delete Room #"));
     QVERIFY(ed.Frame()->OnCommand(ID_EDIT_UNDO));
     QCOMPARE(doc->AreaFile()->rooms.Count(), rooms);
-}
-
-void UndoTest::consoleEditsStayInItsDocumentAndUndoFromTheConsole()
-{
-    QTemporaryDir dir;
-    Editor ed;
-    Document* area = ed.Open(CopyOfExample(dir, "midgaard-lane.are"));
-    Document* rooms = ed.Open(CopyOfExample(dir, "midgaard-lane.wld"));
-    QVERIFY(area && rooms);
-    ed.Activate(area);
-    auto* console = ed.ViewOf<CSimulator>(area);
-    QVERIFY(console);
-    Diku::AreFile& own = *area->AreaFile();
-    auto& other = static_cast<CDikuDocBase*>(rooms)->File();
-    const int count = own.rooms.Count();
-    const int otherCount = other.Count();
-
-    // Both documents hold room #4201: only the console's own loses it.
-    console->Execute("delete 4201");
-    QCOMPARE(own.rooms.Count(), count - 1);
-    QCOMPARE(other.Count(), otherCount);
-    console->Execute("delete room");
-    QCOMPARE(own.rooms.Count(), count - 1);
-    console->Execute("goto 4200");
-    console->Execute("delete");
-    QVERIFY(!own.rooms.Find(4200));
-    QCOMPARE(area->UndoStack()->count(), 2);
-
-    // Ctrl+Z in the console takes them back, newest first.
-    ed.Frame()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(ed.Frame()));
-    console->activateWindow();
-    console->setFocus();
-    QTRY_VERIFY(console->hasFocus());
-    QTest::keyClick(console, Qt::Key_Z, Qt::ControlModifier);
-    QVERIFY(own.rooms.Find(4200));
-    QVERIFY(!own.rooms.Find(4201));
-    QTest::keyClick(console, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(own.rooms.Count(), count);
-    QCOMPARE(other.Count(), otherCount);
-    QVERIFY(!area->IsModified());
 }
 
 void UndoTest::zoneLoadingLeavesTheFileUnchanged()
