@@ -66,9 +66,9 @@ public:
             const std::size_t nl = rest.find('\n');
             const std::string_view line = rest.substr(0, nl);
             if (EndsInTilde(line))
-                return Add(field, std::string("A line of ") + field + " cannot end with ~");
+                return Add(field, std::string("A line of ") + field + " cannot end with ~", true);
             if (IsRecordHead(line))
-                return Add(field, std::string("A line of ") + field + " cannot be a record number alone");
+                return Add(field, std::string("A line of ") + field + " cannot be a record number alone", true);
             if (nl == std::string_view::npos)
                 return;
             rest.remove_prefix(nl + 1);
@@ -79,7 +79,7 @@ public:
     void Message(const char* field, const std::string& now, const std::string* was)
     {
         if (Changed(now, was) && now.find('~') != std::string::npos)
-            Add(field, std::string(field) + " cannot hold ~");
+            Add(field, std::string(field) + " cannot hold ~", true);
         else
             Text(field, now, was);
     }
@@ -109,7 +109,10 @@ public:
     std::vector<FieldProblem> problems;
 
 private:
-    void Add(const char* field, std::string message) { problems.push_back({field, std::move(message)}); }
+    void Add(const char* field, std::string message, bool breaksFile = false)
+    {
+        problems.push_back({field, std::move(message), breaksFile});
+    }
     bool all;
 };
 

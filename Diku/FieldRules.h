@@ -15,6 +15,9 @@ class DikuItem;
 struct FieldProblem {
     std::string field;    // the editor's label without its colon: "HPs", "Weight", "Open"
     std::string message;  // the editors' sentence: "Enter an integer between 0 and 23."
+    // The value would damage the saved file (a text the reader would end early), beyond being
+    // outside what the game takes.
+    bool breaksFile = false;
 
     // "HPs: Enter dice as NdM+K, such as 3d8+10."
     std::string Text() const;

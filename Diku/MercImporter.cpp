@@ -290,9 +290,11 @@ void MercReader::AddRecord(DikuFile<T>& file, std::unique_ptr<T> record, const c
         Diagnose(msg.str());
         return;
     }
-    // What the Merc file held is kept, as any value read from a file is; the builder learns which
-    // values the editors would not take, before a save writes them.
+    // What the Merc file held is kept, as any value read from a file is, ranges included; a text
+    // the native reader would end early is named, since saving it would damage the file.
     for (const FieldProblem& problem : CheckFields(*record, nullptr)) {
+        if (!problem.breaksFile)
+            continue;
         std::ostringstream msg;
         msg << kind << " #" << record->GetVnum() << " (line " << line << "): " << problem.Text()
             << "; kept as imported\n";
