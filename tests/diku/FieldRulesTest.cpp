@@ -106,8 +106,9 @@ TEST(FieldRules, ChangedValuesAreHeldToTheFormatAndTheGame)
         // A value already there stays while another field changes.
         std::unique_ptr<DikuItem> later = edited->Clone();
         later->SetName(edited->NameRef() == "other" ? "another" : "other");
-        if (c.what != std::string("name ending in ~"))
+        if (c.what != std::string("name ending in ~")) {
             EXPECT_EQ(FirstProblem(*later, edited.get()), "") << c.what << " (untouched)";
+        }
     }
 }
 
