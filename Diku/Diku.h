@@ -6,6 +6,7 @@
 #include "Diku/Diagnostics.h"
 #include "Diku/DikuFile.h"
 #include "Diku/DikuItem.h"
+#include "Diku/FieldRules.h"
 #include "Diku/MercImporter.h"
 #include "Diku/Mobile.h"
 #include "Diku/NameTable.h"

@@ -8,6 +8,7 @@
 
 #include "Diku/AreFile.h"
 #include "Diku/Diagnostics.h"
+#include "Diku/FieldRules.h"
 #include "Diku/TextReader.h"
 
 namespace Diku {
@@ -288,6 +289,16 @@ void MercReader::AddRecord(DikuFile<T>& file, std::unique_ptr<T> record, const c
             << "): its number is taken and no higher number is free; the record is left out\n";
         Diagnose(msg.str());
         return;
+    }
+    // What the Merc file held is kept, as any value read from a file is, ranges included; a text
+    // the native reader would end early is named, since saving it would damage the file.
+    for (const FieldProblem& problem : CheckFields(*record, nullptr)) {
+        if (!problem.breaksFile)
+            continue;
+        std::ostringstream msg;
+        msg << kind << " #" << record->GetVnum() << " (line " << line << "): " << problem.Text()
+            << "; kept as imported\n";
+        DiagnoseAt(line, msg.str());
     }
     file.AddCopy(*record);
 }

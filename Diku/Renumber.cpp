@@ -2,6 +2,10 @@
 
 #include "Diku/AreFile.h"
 
+#include <array>
+#include <set>
+#include <string>
+
 namespace Diku {
 
 int RenumberMap::Translate(int old, bool assign)
@@ -46,6 +50,24 @@ bool Follow(int& reference, RenumberMap& map)
 }
 
 constexpr int ContainerType = 15;
+
+// What the numbers of a zone command's arguments 1 to 3 name: 'm'obile, 'o'bject, 'r'oom or nothing.
+std::array<char, 3> ZoneArgumentKinds(char letter)
+{
+    switch (letter) {
+    case 'M': return {'m', 0, 'r'};
+    case 'C': return {'m', 0, 0};
+    case 'O': return {'o', 0, 'r'};
+    case 'G':
+    case 'E':
+    case 'L': return {'o', 0, 0};
+    case 'P': return {'o', 0, 'o'};
+    case 'X': return {'o', 'r', 0};
+    case 'D':
+    case 'T': return {'r', 0, 0};
+    default: return {0, 0, 0};
+    }
+}
 constexpr int ContainerKeyValue = 2;
 
 void RenumberMobiles(AreFile& area, RenumberMap& mobileMap)
@@ -142,43 +164,11 @@ void RenumberZones(AreFile& area, RenumberMap& mobileMap, RenumberMap& roomMap, 
         }
         bool itemsChanged = false;
         for (ZoneItem& item : zone->items) {
-            // Argument 1 to 3 of each command: which map its number goes through.
-            RenumberMap* maps[3] = {nullptr, nullptr, nullptr};
-            switch (item.letter) {
-            case 'M':
-                maps[0] = &mobileMap;
-                maps[2] = &roomMap;
-                break;
-            case 'C':
-                maps[0] = &mobileMap;
-                break;
-            case 'O':
-                maps[0] = &objectMap;
-                maps[2] = &roomMap;
-                break;
-            case 'G':
-            case 'E':
-            case 'L':
-                maps[0] = &objectMap;
-                break;
-            case 'P':
-                maps[0] = &objectMap;
-                maps[2] = &objectMap;
-                break;
-            case 'X':
-                maps[0] = &objectMap;
-                maps[1] = &roomMap;
-                break;
-            case 'D':
-            case 'T':
-                maps[0] = &roomMap;
-                break;
-            default:
-                break;
-            }
-            for (int a = 0; a < 3; ++a)
-                if (maps[a])
-                    itemsChanged |= Follow(item.args[static_cast<std::size_t>(a + 1)], *maps[a]);
+            const std::array<char, 3> kinds = ZoneArgumentKinds(item.letter);
+            for (std::size_t a = 0; a < 3; ++a)
+                if (RenumberMap* map = kinds[a] == 'm' ? &mobileMap : kinds[a] == 'o' ? &objectMap
+                                                                   : kinds[a] == 'r' ? &roomMap : nullptr)
+                    itemsChanged |= Follow(item.args[a + 1], *map);
         }
         if (itemsChanged)
             zone->Changed(ZoneHintItems);
@@ -205,6 +195,86 @@ bool Renumber(AreFile& area, int baseId, const RenumberSwitches& switches)
     if (switches.doZone)
         RenumberZones(area, mobileMap, roomMap, objectMap);
     return true;
+}
+
+std::string CapturedReference::Text() const
+{
+    return from + " leads to " + kind + " #" + std::to_string(number) +
+           " outside the area; renumbered, the area would take that number for one of its own " + kind + "s";
+}
+
+std::vector<CapturedReference> FindCapturedReferences(const AreFile& area, int baseId,
+                                                      const RenumberSwitches& switches)
+{
+    // A kind's records get the numbers base .. base + (distinct numbers - 1); a reference to a
+    // number of that kind that the area does not hold keeps it, and lands on one of them.
+    struct Kind {
+        const char* name;
+        bool on;
+        std::set<int> own;
+        bool Captures(int n, int base) const
+        {
+            return on && !own.count(n) && n >= base && n - base < static_cast<long long>(own.size());
+        }
+    };
+    Kind mobiles{"mobile", switches.doMobiles, {}}, objects{"object", switches.doThings, {}},
+        rooms{"room", switches.doRooms, {}};
+    for (int i = 0; i < area.mobiles.Count(); ++i)
+        mobiles.own.insert(area.mobiles.At(i)->GetVnum());
+    for (int i = 0; i < area.objects.Count(); ++i)
+        objects.own.insert(area.objects.At(i)->GetVnum());
+    for (int i = 0; i < area.rooms.Count(); ++i)
+        rooms.own.insert(area.rooms.At(i)->GetVnum());
+
+    std::vector<CapturedReference> found;
+    auto check = [&](const Kind& kind, int n, std::string from) {
+        if (kind.Captures(n, baseId))
+            found.push_back({std::move(from), kind.name, n});
+    };
+    for (int i = 0; i < area.rooms.Count(); ++i) {
+        const Room* room = area.rooms.Get(i);
+        const std::string label = "Room #" + std::to_string(room->GetVnum());
+        for (const Exit& exit : room->exits) {
+            const char* dir = DirectionNames.At(exit.direction);
+            const std::string which = label + "'s " + (dir ? dir : std::to_string(exit.direction)) + " exit";
+            check(rooms, exit.toRoom, which);
+            check(objects, exit.key, which + " key");
+        }
+        check(rooms, room->teleRoom, label + "'s teleport");
+    }
+    for (int i = 0; i < area.objects.Count(); ++i) {
+        const Thing* obj = area.objects.Get(i);
+        if (obj->GetType() == ContainerType)
+            check(objects, obj->GetValue(ContainerKeyValue), "Object #" + std::to_string(obj->GetVnum()) + "'s key");
+    }
+    if (switches.doShops) {
+        for (int i = 0; i < area.shops.Count(); ++i) {
+            const Shop* shop = area.shops.Get(i);
+            const std::string label = "Shop #" + std::to_string(shop->GetVnum());
+            check(mobiles, shop->keeper, label + "'s keeper");
+            check(rooms, shop->room, label + "'s room");
+            for (int produced : shop->producing)
+                check(objects, produced, label + "'s product");
+        }
+    }
+    if (switches.doZone) {
+        for (int i = 0; i < area.zones.Count(); ++i) {
+            const Zone* zone = area.zones.Get(i);
+            for (std::size_t at = 0; at < zone->items.size(); ++at) {
+                const ZoneItem& item = zone->items[at];
+                const std::array<char, 3> kinds = ZoneArgumentKinds(item.letter);
+                for (std::size_t a = 0; a < 3; ++a) {
+                    const Kind* kind = kinds[a] == 'm' ? &mobiles : kinds[a] == 'o' ? &objects
+                                                   : kinds[a] == 'r' ? &rooms : nullptr;
+                    if (kind)
+                        check(*kind, item.args[a + 1],
+                              "Zone #" + std::to_string(zone->GetVnum()) + " command " + std::to_string(at + 1) +
+                                  " (" + std::string(1, item.letter) + ")");
+                }
+            }
+        }
+    }
+    return found;
 }
 
 } // namespace Diku

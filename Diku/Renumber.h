@@ -3,6 +3,8 @@
 // references between its records to match.
 
 #include <map>
+#include <string>
+#include <vector>
 
 namespace Diku {
 
@@ -37,6 +39,20 @@ struct RenumberSwitches {
 
 constexpr int RenumberBaseMin = 1;
 constexpr int RenumberBaseMax = 60000;
+
+// A reference from the area to a number outside it that renumbering from a base would give to
+// one of the area's own records: afterwards it would lead into the area instead.
+struct CapturedReference {
+    std::string from;  // "Room #3052's west exit"
+    std::string kind;  // "room", "object", "mobile"
+    int number = 0;
+
+    std::string Text() const;
+};
+
+// Every such reference, in file order; renumbering itself does not look.
+std::vector<CapturedReference> FindCapturedReferences(const AreFile& area, int baseId,
+                                                      const RenumberSwitches& switches = {});
 
 // Renumbers the area from baseId. A base outside RenumberBaseMin..RenumberBaseMax changes nothing
 // and gives false.

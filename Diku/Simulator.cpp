@@ -1,5 +1,7 @@
 #include "Diku/Simulator.h"
 
+#include "Diku/FieldRules.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdarg>
@@ -164,6 +166,18 @@ int Simulator::DirectionOfLetter(char c)
     }
 }
 
+bool Simulator::ParseVnum(const std::string& text, int& vnum)
+{
+    std::size_t i = text.size() > 1 && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (i >= text.size())
+        return false;
+    for (std::size_t j = i; j < text.size(); ++j)
+        if (!IsDigit(text[j]))
+            return false;
+    vnum = ParseInt(text);
+    return true;
+}
+
 int Simulator::ParseInt(const std::string& text)
 {
     std::size_t i = 0;
@@ -250,19 +264,28 @@ void Simulator::Execute(const std::string& line)
         (this->*(c->handler))(args);
 }
 
-Room* Simulator::FindRoom(int vnum) const
+std::vector<DikuFile<Room>*> Simulator::RoomFiles() const
 {
-    if (m_curFile)
-        if (Room* r = m_curFile->Find(vnum))
-            return r;
-    return FindAnyVnum<Room>(vnum);
+    return OpenFiles<Room>::List();
 }
 
-DikuFile<Room>* Simulator::FileOfRoom(const Room* room)
+Room* Simulator::FindRoom(int vnum) const
+{
+    const std::vector<DikuFile<Room>*> world = RoomFiles();
+    if (m_curFile && std::find(world.begin(), world.end(), m_curFile) != world.end())
+        if (Room* r = m_curFile->Find(vnum))
+            return r;
+    for (DikuFile<Room>* f : world)
+        if (Room* r = f->Find(vnum))
+            return r;
+    return nullptr;
+}
+
+DikuFile<Room>* Simulator::FileOfRoom(const Room* room) const
 {
     if (!room)
         return nullptr;
-    for (DikuFile<Room>* f : OpenFiles<Room>::List())
+    for (DikuFile<Room>* f : RoomFiles())
         if (f->IndexOf(room) >= 0)
             return f;
     return nullptr;
@@ -419,6 +442,11 @@ void Simulator::DoDig(const ArgList& args)
     auto room = std::make_unique<Room>();
     room->SetVnum(file->NextVnum());
     room->SetName(target);
+    const std::vector<FieldProblem> problems = CheckFields(*room, nullptr);
+    if (!problems.empty()) {
+        Print("%s\r\n", problems.front().Text().c_str());
+        return;
+    }
 
     const Room& here = *m_curRoom;
     int level = here.level, top = here.top, bottom = here.bottom, left = here.left, right = here.right;
@@ -509,9 +537,31 @@ void Simulator::DoTeleport(const ArgList&)
 
 void Simulator::DoDelete(const ArgList& args)
 {
+    // Alone, the command deletes the current room, as its help says.
+    if (args.Count() == 1) {
+        if (!NeedRoom())
+            return;
+        const int vnum = m_curVnum;
+        DikuFile<Room>* file = FileOfRoom(m_curRoom);
+        if (!file) {
+            Print("room %d has no file?!?\r\n", vnum);
+            return;
+        }
+        Perform(std::make_unique<RemoveRecordCommand>(*file, *m_curRoom, "Delete"), file);
+        Print("room %d deleted\r\n", vnum);
+        return;
+    }
     for (std::size_t i = 1; i < args.Count(); ++i) {
-        const int vnum = ParseInt(args[i]);
-        Room* room = FindAnyVnum<Room>(vnum);
+        int vnum = 0;
+        // A word that is not a number would read as room 0, "The Void" of most worlds.
+        if (!ParseVnum(args[i], vnum)) {
+            Print("%s: not a room number\r\n", args[i].c_str());
+            continue;
+        }
+        Room* room = nullptr;
+        for (DikuFile<Room>* f : RoomFiles())
+            if ((room = f->Find(vnum)) != nullptr)
+                break;
         if (!room) {
             Print("room %d doesn't exist\r\n", vnum);
             continue;

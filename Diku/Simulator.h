@@ -67,9 +67,12 @@ public:
 
     void GotoRoom(int vnum);
     void ShowRoom();
-    // The current file first, then every open room file in order of opening.
+    // The room files of the world this simulator works in: every open one, unless the host
+    // narrows it (the desktop console works in its own document only).
+    virtual std::vector<DikuFile<Room>*> RoomFiles() const;
+    // The current file first, then the world's room files in order of opening.
     Room* FindRoom(int vnum) const;
-    static DikuFile<Room>* FileOfRoom(const Room* room);
+    DikuFile<Room>* FileOfRoom(const Room* room) const;
     static Zone* FindZone(int vnum);
 
     int CurrentVnum() const { return m_curVnum; }
@@ -90,6 +93,8 @@ public:
 
     // 'n' 0, 'e' 1, 's' 2, 'w' 3, 'u' 4, 'd' 5; -1 for anything else.
     static int DirectionOfLetter(char c);
+    // A room number as typed: an optional sign and digits, nothing else; false for any other word.
+    static bool ParseVnum(const std::string& text, int& vnum);
     // C atoi, except that a number beyond the int range gives the nearest int instead of
     // undefined behaviour.
     static int ParseInt(const std::string& text);

@@ -16,6 +16,7 @@
 #include "Diku/TextReader.h"
 #include "FilterBox.h"
 #include "ModelText.h"
+#include "editors/EditorSupport.h"
 
 namespace Quorvane {
 
@@ -319,9 +320,13 @@ void CAreaView::Paste()
     Diku::DikuFileBase* file = FileForTag(Diku::ClipboardTag(text));
     if (!file)
         return;
-    std::unique_ptr<Diku::DikuItem> record = file->MakeItem();
-    if (!Diku::ReadClipboardRecord(text, *record))
+    std::string problem;
+    std::unique_ptr<Diku::DikuItem> record = Diku::PastedRecord(text, *file, problem);
+    if (!record) {
+        if (!problem.empty())
+            ShowFieldMessage(this, FromModel(problem));
         return;
+    }
     Perform(Diku::AddRecordCommand::Copy(*file, *record, "Paste"));
 }
 

@@ -16,6 +16,7 @@
 #include "Diku/RecordClipboard.h"
 #include "FilterBox.h"
 #include "ModelText.h"
+#include "editors/EditorSupport.h"
 
 namespace Quorvane {
 
@@ -126,9 +127,14 @@ void CDikuViewBase::PasteRecord()
 {
     if (!CanPaste())
         return;
-    std::unique_ptr<Diku::DikuItem> record = File()->MakeItem();
-    if (!Diku::ReadClipboardRecord(ToModel(QGuiApplication::clipboard()->text()), *record))
+    std::string problem;
+    std::unique_ptr<Diku::DikuItem> record =
+        Diku::PastedRecord(ToModel(QGuiApplication::clipboard()->text()), *File(), problem);
+    if (!record) {
+        if (!problem.empty())
+            ShowFieldMessage(this, FromModel(problem));
         return;
+    }
     Perform(Diku::AddRecordCommand::Copy(*File(), *record, "Paste"));
 }
 

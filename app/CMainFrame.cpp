@@ -176,6 +176,7 @@ CMainFrame::CMainFrame(DocumentManager& manager)
     connect(&mgr, &DocumentManager::documentOpened, this, [this](Document* doc) {
         connect(doc, &Document::titleChanged, this, &CMainFrame::UpdateTitle);
         connect(doc, &Document::commandsChanged, this, &CMainFrame::ScheduleUpdate);
+        connect(doc, &Document::modifiedChanged, this, &CMainFrame::UpdateTitle);
         m_undoGroup->addStack(doc->UndoStack());
         QMetaObject::invokeMethod(this, &CMainFrame::RebuildEditMenu, Qt::QueuedConnection);
         ScheduleUpdate();
@@ -351,7 +352,9 @@ void CMainFrame::CreateMenus()
     m_historyDock = new QDockWidget(tr("History"), this);
     m_historyDock->setObjectName(QStringLiteral("History"));
     m_history = new QUndoView(m_historyDock);
-    m_history->setEmptyLabel(tr("<saved>"));
+    // The saved state is marked wherever it is in the list, not assumed to be the first row.
+    m_history->setEmptyLabel(tr("<start>"));
+    m_history->setCleanIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     m_history->setGroup(m_undoGroup);
     m_historyDock->setWidget(m_history);
     addDockWidget(Qt::RightDockWidgetArea, m_historyDock);
@@ -477,7 +480,9 @@ void CMainFrame::RebuildWindowMenu()
 void CMainFrame::UpdateTitle()
 {
     Document* doc = m_manager.ActiveDocument();
-    setWindowTitle(doc ? QStringLiteral("Quorvane - %1").arg(doc->Title()) : QStringLiteral("Quorvane"));
+    // The mark follows the active document's own modified state.
+    const QString mark = doc && doc->IsModified() ? QStringLiteral("*") : QString();
+    setWindowTitle(doc ? QStringLiteral("Quorvane - %1%2").arg(doc->Title(), mark) : QStringLiteral("Quorvane"));
 }
 
 DocumentView* CMainFrame::ActiveView() const

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include "Diku/AreFile.h"
@@ -13,6 +14,7 @@
 #include "Diku/EditCommand.h"
 #include "Diku/Renumber.h"
 #include "Document.h"
+#include "editors/EditorSupport.h"
 
 namespace Quorvane {
 
@@ -124,9 +126,32 @@ bool CRenumDialog::Exchange()
     return true;
 }
 
+bool CRenumDialog::ConfirmCaptures()
+{
+    Diku::RenumberSwitches switches;
+    switches.doMobiles = m_choice.doMobiles;
+    switches.doRooms = m_choice.doRooms;
+    switches.doShops = m_choice.doShops;
+    switches.doThings = m_choice.doThings;
+    switches.doZone = m_choice.doZone;
+    const std::vector<Diku::CapturedReference> captured =
+        Diku::FindCapturedReferences(m_area, m_choice.baseId, switches);
+    if (captured.empty())
+        return true;
+    QStringList lines;
+    for (const Diku::CapturedReference& c : captured)
+        lines << QString::fromLatin1(c.Text().c_str());
+    return AskYesNo(this, tr("Renumbering from %1 would take over numbers that the area refers to outside "
+                             "itself:\n\n%2\n\nRenumber all the same?")
+                              .arg(m_choice.baseId)
+                              .arg(lines.join(QLatin1Char('\n'))));
+}
+
 void CRenumDialog::accept()
 {
     if (!Exchange())
+        return;
+    if (!ConfirmCaptures())
         return;
     QDialog::accept();
     Renumber();

@@ -31,6 +31,9 @@ public:
     // Takes the controls' values over; false (with the message shown) when the base is not valid.
     bool Exchange();
     void Renumber();
+    // Lists the references to other areas that the chosen base would take over and asks whether
+    // to go on (default No); true when there are none.
+    bool ConfirmCaptures();
     RenumberChoice Choice() const { return m_choice; }
 
     QLineEdit* BaseEdit() const { return m_baseEdit; }

@@ -10,6 +10,7 @@ CSimView::CSimView(Document* doc, QWidget* parent) : QWidget(parent), DocumentVi
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_console);
     setFocusProxy(m_console);
+    m_console->SetDocument(doc);
     m_console->ShowPrompt();
 }
 

@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QUndoStack>
 
 #include "CommandTable.h"
 #include "Commands.h"
@@ -48,9 +49,28 @@ CSimulator::CSimulator(QWidget* parent) : QPlainTextEdit(parent)
 
 CSimulator::~CSimulator() = default;
 
+void CSimulator::SetDocument(Document* doc)
+{
+    m_document = doc;
+}
+
+std::vector<Diku::DikuFile<Diku::Room>*> CSimulator::RoomFiles() const
+{
+    if (!m_document)
+        return Simulator::RoomFiles();
+    std::vector<Diku::DikuFile<Diku::Room>*> rooms;
+    for (Diku::DikuFileBase* f : m_document->Files())
+        if (auto* r = dynamic_cast<Diku::DikuFile<Diku::Room>*>(f))
+            rooms.push_back(r);
+    return rooms;
+}
+
 void CSimulator::Perform(std::unique_ptr<Diku::EditCommand> command, const Diku::DikuFileBase* file)
 {
-    PerformEdit(file, std::move(command));
+    if (m_document)
+        m_document->Perform(std::move(command));
+    else
+        PerformEdit(file, std::move(command));
 }
 
 void CSimulator::EditRoom(Diku::Room& room)
@@ -173,6 +193,13 @@ void CSimulator::keyPressEvent(QKeyEvent* event)
         OnEnter(event);
         return;
     }
+    // The text box would take the key for its own Undo; with no typing left to take back, the key
+    // undoes the console's (and the document's) edits as the menu item does.
+    if (event->matches(QKeySequence::Undo) && !document()->isUndoAvailable()) {
+        if (m_document && m_document->UndoStack()->canUndo())
+            m_document->UndoStack()->undo();
+        return;
+    }
     if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) && mods == Qt::NoModifier) {
         RecallHistory(event->key() == Qt::Key_Up ? -1 : 1);
         return;
@@ -249,7 +276,8 @@ bool CSimulator::CommandEnabled(int id) const
     case ID_EDIT_SELECT_ALL:
         return true;
     case ID_EDIT_UNDO:
-        return document()->isUndoAvailable();
+        // Typing on the command line first, then the document's edits, the console's own among them.
+        return document()->isUndoAvailable() || (m_document && m_document->UndoStack()->canUndo());
     default:
         return false;
     }
@@ -278,7 +306,10 @@ bool CSimulator::RunCommand(int id)
         ensureCursorVisible();
         return true;
     case ID_EDIT_UNDO:
-        undo();
+        if (document()->isUndoAvailable())
+            undo();
+        else
+            m_document->UndoStack()->undo();
         return true;
     default:
         return false;

@@ -6,6 +6,7 @@
 // bring back earlier commands.
 
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QStringList>
 
 #include <string>
@@ -14,14 +15,20 @@
 
 namespace Quorvane {
 
+class Document;
+
 class CSimulator : public QPlainTextEdit, public Diku::Simulator {
     Q_OBJECT
 public:
     explicit CSimulator(QWidget* parent = nullptr);
     ~CSimulator() override;
 
+    // The document whose world the console walks and edits; without one, every open room file.
+    void SetDocument(Document* doc);
+    std::vector<Diku::DikuFile<Diku::Room>*> RoomFiles() const override;
+
     void Output(const std::string& text) override;
-    // The console's changes go to the undo stack of the document holding the file.
+    // The console's changes go to the undo stack of its document.
     void Perform(std::unique_ptr<Diku::EditCommand> command, const Diku::DikuFileBase* file) override;
     void EditRoom(Diku::Room& room) override;
 
@@ -55,6 +62,7 @@ private:
     void Purge(int incoming);
     void AppendAtEnd(const QString& text);
 
+    QPointer<Document> m_document;
     int m_inputLine = 0;
     QFont m_font;
     int m_inputStart = 0;

@@ -125,6 +125,12 @@ bool Document::IsModified() const
     return m_changedOutsideStack || m_changedOutsideCommands || !m_undo->isClean();
 }
 
+bool Document::Reload(const QString& path)
+{
+    m_undo->clear();
+    return ReloadDocument(path);
+}
+
 void Document::NotAnEdit(const std::function<void()>& work)
 {
     const bool earlier = m_performing;

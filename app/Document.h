@@ -69,7 +69,10 @@ public:
     static Document* Holding(const Diku::DikuFileBase* file);
     static Document* Holding(const Diku::DikuItem* record);
     // Reads the document's file again in place of what it holds (the file changed on disk);
-    // false, after SetError(), when it cannot.
+    // false, after SetError(), when it cannot. The undo history goes with the records it names:
+    // Undo after a reload would reach records that no longer exist.
+    bool Reload(const QString& path);
+    // The reading itself, for each kind of document.
     virtual bool ReloadDocument(const QString& path) { (void)path; return false; }
     // The file it was read from held text but nothing of the document's kind: saving over it
     // would replace that text.

@@ -31,9 +31,17 @@ FileWatch::FileWatch(DocumentManager& manager) : m_manager(manager)
         return QMessageBox::warning(parentWindow(), QStringLiteral("Quorvane"), text,
                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
     };
-    m_hooks.showStatus = [parentWindow](const QString& text) {
-        if (auto* main = qobject_cast<QMainWindow*>(parentWindow()))
+    m_hooks.showStatus = [parentWindow, shown = QString()](const QString& text) mutable {
+        auto* main = qobject_cast<QMainWindow*>(parentWindow());
+        if (!main)
+            return;
+        if (text.isEmpty()) {
+            if (!shown.isEmpty() && main->statusBar()->currentMessage() == shown)
+                main->statusBar()->clearMessage();
+        } else {
             main->statusBar()->showMessage(text);
+        }
+        shown = text;
     };
 
     connect(&m_manager, &DocumentManager::documentOpened, this, &FileWatch::Track);
@@ -66,6 +74,8 @@ void FileWatch::Track(Document* doc)
     if (!doc || doc->PathName().isEmpty())
         return;
     m_stamps[doc] = StampOf(doc->PathName());
+    if (m_statusAbout == doc)
+        Status(QString(), nullptr);
     // A save under a new name leaves the old file to itself.
     QStringList others;
     for (Document* d : m_manager.Documents())
@@ -82,6 +92,8 @@ void FileWatch::Forget(Document* doc)
 {
     const QString path = doc->PathName();
     m_stamps.erase(doc);
+    if (m_statusAbout == doc)
+        m_statusAbout = nullptr;
     for (Document* d : m_manager.Documents())
         if (d != doc && d->PathName() == path)
             return;
@@ -89,8 +101,9 @@ void FileWatch::Forget(Document* doc)
         m_watcher.removePath(path);
 }
 
-void FileWatch::Status(const QString& text)
+void FileWatch::Status(const QString& text, Document* about)
 {
+    m_statusAbout = about;
     if (m_hooks.showStatus)
         m_hooks.showStatus(text);
 }
@@ -114,7 +127,7 @@ void FileWatch::CheckFile(const QString& path)
             // What the builder sees is no longer on disk: saving writes it again.
             doc->SetModifiedFlag(true);
             known->second = now;
-            Status(tr("%1 was deleted on disk; save to write it again").arg(name));
+            Status(tr("%1 was deleted on disk; save to write it again").arg(name), doc);
             continue;
         }
         if (!doc->IsModified()) {
@@ -125,7 +138,7 @@ void FileWatch::CheckFile(const QString& path)
             Reload(doc);
         } else {
             // The stamp stays the one read: saving over the changed file asks first.
-            Status(tr("%1 changed on disk; your version is kept").arg(name));
+            Status(tr("%1 changed on disk; your version is kept").arg(name), doc);
         }
     }
 }
@@ -147,14 +160,14 @@ void FileWatch::Reload(Document* doc)
             for (std::size_t f = 0; f < files.size(); ++f)
                 if (files[f]->IndexOf(selected) >= 0)
                     selections.push_back({view, f, selected->GetVnum()});
-    if (!doc->ReloadDocument(path)) {
+    if (!doc->Reload(path)) {
         doc->SetModifiedFlag(true);
-        Status(tr("%1 changed on disk and could not be read again: %2").arg(name, doc->LastError()));
+        Status(tr("%1 changed on disk and could not be read again: %2").arg(name, doc->LastError()), doc);
         return;
     }
     doc->SetModifiedFlag(false);
     m_stamps[doc] = StampOf(path);
-    Status(tr("%1 changed on disk and was reloaded").arg(name));
+    Status(tr("%1 changed on disk and was reloaded").arg(name), doc);
     const std::vector<Diku::DikuFileBase*> reloaded = doc->Files();
     for (const Selection& s : selections)
         if (s.file < reloaded.size())

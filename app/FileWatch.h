@@ -25,7 +25,7 @@ public:
         std::function<Choice(Document*)> askReload;
         // Whether to save over a file; the text says why it is asked. The default answer is no.
         std::function<bool(Document*, const QString& text)> askOverwrite;
-        // One line for the status bar.
+        // One line for the status bar; an empty text takes back the last line shown, if it still shows.
         std::function<void(const QString&)> showStatus;
     };
 
@@ -53,13 +53,15 @@ private:
     void Forget(Document* doc);
     bool ConfirmSave(Document* doc, const QString& path);
     void Reload(Document* doc);
-    void Status(const QString& text);
+    void Status(const QString& text, Document* about);
 
     DocumentManager& m_manager;
     QFileSystemWatcher m_watcher;
     Hooks m_hooks;
     // What each document's file looked like when it was read or last saved.
     std::map<Document*, Stamp> m_stamps;
+    // The document the last status line was about: a save makes it no longer true.
+    Document* m_statusAbout = nullptr;
 };
 
 } // namespace Quorvane

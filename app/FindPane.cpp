@@ -361,14 +361,29 @@ int FindPane::ReplaceAll()
             Diku::DikuItem* record = s.file->At(i);
             int count = 0;
             if (auto copy = Diku::ReplacedCopy(*record, *matcher, with, &count)) {
-                replacements.push_back({s.document, record, std::move(copy)});
+                replacements.push_back({s.document, record, std::move(copy), count});
                 total += count;
             }
         }
     }
-    const int changed = ApplyRecordReplacements(replacements);
+    std::vector<SkippedReplacement> skipped;
+    const int changed = ApplyRecordReplacements(replacements, &skipped);
+    for (const SkippedReplacement& s : skipped)
+        total -= s.matches;
     RunSearch();
-    m_status->setText(tr("Replaced %n match(es)", nullptr, total) + tr(" in %n record(s)", nullptr, changed));
+    QString summary = tr("Replaced %n match(es)", nullptr, total) + tr(" in %n record(s)", nullptr, changed);
+    if (!skipped.empty()) {
+        // The first few reasons; the records left out still show in the results.
+        QStringList why;
+        for (std::size_t i = 0; i < skipped.size() && i < 3; ++i)
+            why << FromModel(skipped[i].record + ": " + skipped[i].problem);
+        if (skipped.size() > 3)
+            why << QStringLiteral("...");
+        summary += tr("; skipped %n record(s) the replacement would make invalid (%1)", nullptr,
+                      static_cast<int>(skipped.size()))
+                       .arg(why.join(QStringLiteral("; ")));
+    }
+    m_status->setText(summary);
     return changed;
 }
 

@@ -4,6 +4,7 @@
 // become one step of a document's undo history.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Diku/DikuItem.h"
@@ -16,9 +17,19 @@ struct RecordReplacement {
     Document* document = nullptr;
     Diku::DikuItem* record = nullptr;
     std::unique_ptr<Diku::DikuItem> modified;
+    int matches = 0;
 };
 
-// Applies every replacement in order; returns how many records took their copy.
-int ApplyRecordReplacements(std::vector<RecordReplacement>& replacements);
+// A replacement refused because it would give a field a value no record may hold.
+struct SkippedReplacement {
+    std::string record;   // "Room #4201"
+    std::string problem;  // "A line of Desc cannot end with ~"
+    int matches = 0;
+};
+
+// Applies every replacement in order, but none that fails the field rules; returns how many
+// records took their copy, and names the refused ones in `skipped`.
+int ApplyRecordReplacements(std::vector<RecordReplacement>& replacements,
+                            std::vector<SkippedReplacement>* skipped = nullptr);
 
 } // namespace Quorvane

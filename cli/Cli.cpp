@@ -93,10 +93,12 @@ const std::map<std::string, const char*>& Explanations()
          "  --level N  only the rooms of level N\n"},
         {"renumber",
          "Moves the numbers of an area's records to a new range, keeping every reference between\n"
-         "them (exits, resets, shops, keys).\n"
+         "them (exits, resets, shops, keys). A reference from the area to a number outside it that\n"
+         "the new range would take over is named and nothing is written (exit status 1).\n"
          "  --base N         the first number of the new range, from 1 to 60000.\n"
          "  --no-mobiles, --no-objects, --no-rooms, --no-shops, --no-zones\n"
          "                   leave the numbers of that kind as they are.\n"
+         "  --force          renumber all the same, printing those references as warnings.\n"
          "  -o, --output <output>  the file to write; its extension chooses its kind.\n"},
         {"sim",
          "Runs the simulator console in a terminal over the given world files: commands come from\n"

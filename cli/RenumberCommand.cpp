@@ -13,7 +13,8 @@ namespace Quorvane {
 namespace {
 
 constexpr const char* Usage =
-    "renumber <input> --base N [--no-mobiles] [--no-rooms] [--no-shops] [--no-objects] [--no-zones] -o <output>";
+    "renumber <input> --base N [--no-mobiles] [--no-rooms] [--no-shops] [--no-objects] [--no-zones] [--force] "
+    "-o <output>";
 
 int UsageError(CliStreams& io, const std::string& problem)
 {
@@ -47,7 +48,8 @@ int RenumberArea(const Args& args, CliStreams& io)
     CommandLine line;
     std::string problem;
     if (!ParseCommandLine(args, {{"--base", "a number"}},
-                          {"--no-mobiles", "--no-rooms", "--no-shops", "--no-objects", "--no-zones"}, line, problem))
+                          {"--no-mobiles", "--no-rooms", "--no-shops", "--no-objects", "--no-zones", "--force"}, line,
+                          problem))
         return UsageError(io, problem);
     if (line.inputs.size() > 1)
         return UsageError(io, "more than one input given");
@@ -80,6 +82,19 @@ int RenumberArea(const Args& args, CliStreams& io)
         io.err << PrefixLines(report.messages, report.path);
     if (!loaded) {
         io.err << "quorvane-cli renumber: cannot open '" << failed << "'\n";
+        return ExitFileError;
+    }
+
+    // A reference to another area that the new numbers would take over silently leads somewhere
+    // else afterwards: refused unless the builder says so.
+    const std::vector<Diku::CapturedReference> captured = Diku::FindCapturedReferences(world.area, base, switches);
+    const bool force = line.flags.count("--force") > 0;
+    for (const Diku::CapturedReference& c : captured)
+        io.err << input << ": " << (force ? "warning" : "error") << ": " << c.Text() << "\n";
+    if (!captured.empty() && !force) {
+        io.err << "quorvane-cli renumber: " << captured.size()
+               << " reference(s) to other areas would lead into the renumbered area; nothing was written "
+                  "(--force renumbers all the same)\n";
         return ExitFileError;
     }
 

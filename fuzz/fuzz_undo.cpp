@@ -1,6 +1,8 @@
 // Random sequences of edit commands on the example area: every command applies, then all are
 // reverted newest first and the area must save exactly as before; applying them again must give
-// exactly what the sequence gave.
+// exactly what the sequence gave. Now and then the area is read again in place from what it
+// would save, as the editor does when its file changed on disk: the history is dropped first,
+// as the editor drops it, and undoing afterwards goes back to the text of that reload.
 
 #include <memory>
 #include <vector>
@@ -107,11 +109,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     Diku::AreFile area;
     Fuzz::ReadInto(area, g_world);
-    const std::string original = Fuzz::SaveText(area);
+    std::string original = Fuzz::SaveText(area);
 
     Bytes in(data, size);
     std::vector<std::unique_ptr<Diku::EditCommand>> done;
-    while (in.More() && static_cast<int>(done.size()) < MaxCommands) {
+    int steps = 0;
+    while (in.More() && steps++ < MaxCommands) {
+        if (in.Next() % 11 == 0) {
+            const std::string disk = Fuzz::SaveText(area);
+            done.clear();
+            area.RemoveAll();
+            Fuzz::ReadInto(area, disk);
+            original = Fuzz::SaveText(area);
+            continue;
+        }
         std::unique_ptr<Diku::EditCommand> command = MakeCommand(area, in);
         if (!command)
             continue;
@@ -123,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (auto it = done.rbegin(); it != done.rend(); ++it)
         (*it)->Revert();
     if (Fuzz::SaveText(area) != original)
-        Fuzz::Fail("undoing every command did not give back the area as read", Fuzz::SaveText(area));
+        Fuzz::Fail("undoing every command did not give back the area as last read", Fuzz::SaveText(area));
     for (auto& command : done)
         command->Apply();
     if (Fuzz::SaveText(area) != edited)

@@ -12,8 +12,8 @@ namespace {
 constexpr int LineLimit = 77;
 }
 
-CMobileEditor::CMobileEditor(Diku::Mobile& mobile, QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::CMobileEditor>()), m_mobile(mobile), m_copy(mobile),
+CMobileEditor::CMobileEditor(Diku::Mobile& mobile, QWidget* parent, const Quorvane::RecordHome& home)
+    : QDialog(parent), m_ui(std::make_unique<Ui::CMobileEditor>()), m_mobile(mobile), m_copy(mobile), m_home(home),
       m_vnum(mobile.GetVnum()), m_name(mobile.GetName()), m_action(mobile.action), m_damage(mobile.damage),
       m_hitPoints(mobile.hitPoints)
 {
@@ -171,8 +171,6 @@ void CMobileEditor::Finish(int result)
 {
     if (!TakeControls())
         return;
-    if (!ConfirmNewVnum(this, m_mobile, m_vnum, "Mobile"))
-        return;
     m_copy.action = m_action;
     // A text box the builder left alone keeps the stored text: no refolding, no added line end.
     if (m_ui->descEdit->toPlainText() != m_openedDescription)
@@ -187,6 +185,10 @@ void CMobileEditor::Finish(int result)
     if (m_ui->viewEdit->text() != m_openedView)
         m_copy.view = LineFromEdit(m_ui->viewEdit->text());
     m_copy.SetVnum(m_vnum);
+    if (!AcceptFields(this, m_copy, m_mobile))
+        return;
+    if (!ConfirmNewVnum(this, m_home, m_mobile, m_vnum, "Mobile"))
+        return;
     if (!ConfirmUnreadLinesDropped(this, m_mobile, m_copy))
         return;
     {

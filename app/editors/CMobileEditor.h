@@ -18,7 +18,7 @@ class CMobileEditor;
 class CMobileEditor : public QDialog {
     Q_OBJECT
 public:
-    CMobileEditor(Diku::Mobile& mobile, QWidget* parent);
+    CMobileEditor(Diku::Mobile& mobile, QWidget* parent, const Quorvane::RecordHome& home = {});
     ~CMobileEditor() override;
 
     const Diku::Mobile& Copy() const { return m_copy; }
@@ -36,6 +36,7 @@ private:
     std::unique_ptr<Ui::CMobileEditor> m_ui;
     Diku::Mobile& m_mobile;
     Diku::Mobile m_copy;
+    Quorvane::RecordHome m_home;
     int m_vnum = 0;
     std::string m_name, m_action, m_damage, m_hitPoints;
     QString m_openedDescription, m_openedSound, m_openedDistantSound, m_openedView;

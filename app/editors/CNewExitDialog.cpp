@@ -80,9 +80,13 @@ void CNewExitDialog::accept()
     } else {
         std::unique_ptr<Diku::Room> destination = edited(m_destination);
         PutExit(*destination, back);
+        if (!AcceptFields(this, *destination, m_destination))
+            return;
         if (auto step = Diku::ReplaceRecordCommand::IfChanged(m_destination, std::move(destination), "Link"))
             link->Add(std::move(step));
     }
+    if (!AcceptFields(this, *source, m_source))
+        return;
     if (auto step = Diku::ReplaceRecordCommand::IfChanged(m_source, std::move(source), "Link"))
         link->Add(std::move(step));
     if (!link->Empty())

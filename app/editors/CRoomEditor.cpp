@@ -10,8 +10,8 @@
 
 using namespace Quorvane;
 
-CRoomEditor::CRoomEditor(Diku::Room& room, QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::CRoomEditor>()), m_room(room), m_copy(room),
+CRoomEditor::CRoomEditor(Diku::Room& room, QWidget* parent, const Quorvane::RecordHome& home)
+    : QDialog(parent), m_ui(std::make_unique<Ui::CRoomEditor>()), m_room(room), m_copy(room), m_home(home),
       m_vnum(room.GetVnum()), m_name(room.GetName())
 {
     m_ui->setupUi(this);
@@ -131,11 +131,6 @@ void CRoomEditor::UpdateEnabling()
 
 bool CRoomEditor::WriteBack()
 {
-    m_copy.SetVnum(m_vnum);
-    m_copy.SetName(m_name);
-    // A description the builder left alone keeps its stored folding and line ends.
-    if (m_ui->descEdit->toPlainText() != m_openedDescription)
-        m_copy.description = DescriptionFromEdit(m_ui->descEdit->toPlainText(), m_openedDescription);
     if (!ConfirmUnreadLinesDropped(this, m_room, m_copy))
         return false;
     Diku::UpdateScope update(m_room);
@@ -147,7 +142,14 @@ void CRoomEditor::Finish(int result)
 {
     if (!TakeControls())
         return;
-    if (!ConfirmNewVnum(this, m_room, m_vnum, "Room"))
+    m_copy.SetVnum(m_vnum);
+    m_copy.SetName(m_name);
+    // A description the builder left alone keeps its stored folding and line ends.
+    if (m_ui->descEdit->toPlainText() != m_openedDescription)
+        m_copy.description = DescriptionFromEdit(m_ui->descEdit->toPlainText(), m_openedDescription);
+    if (!AcceptFields(this, m_copy, m_room))
+        return;
+    if (!ConfirmNewVnum(this, m_home, m_room, m_vnum, "Room"))
         return;
     if (!WriteBack())
         return;

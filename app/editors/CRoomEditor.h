@@ -17,7 +17,7 @@ class CRoomEditor;
 class CRoomEditor : public QDialog {
     Q_OBJECT
 public:
-    CRoomEditor(Diku::Room& room, QWidget* parent);
+    CRoomEditor(Diku::Room& room, QWidget* parent, const Quorvane::RecordHome& home = {});
     ~CRoomEditor() override;
 
     const Diku::Room& Copy() const { return m_copy; }
@@ -38,6 +38,7 @@ private:
     std::unique_ptr<Ui::CRoomEditor> m_ui;
     Diku::Room& m_room;
     Diku::Room m_copy;
+    Quorvane::RecordHome m_home;
     int m_vnum = 0;
     std::string m_name;
     QString m_openedDescription;

@@ -13,8 +13,8 @@ constexpr int MessageLimit = 70;
 constexpr int TradeTypes = 20;
 } // namespace
 
-CShopEditor::CShopEditor(Diku::Shop& shop, QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::CShopEditor>()), m_shop(shop), m_copy(shop), m_vnum(shop.GetVnum())
+CShopEditor::CShopEditor(Diku::Shop& shop, QWidget* parent, const Quorvane::RecordHome& home)
+    : QDialog(parent), m_ui(std::make_unique<Ui::CShopEditor>()), m_shop(shop), m_copy(shop), m_home(home), m_vnum(shop.GetVnum())
 {
     m_ui->setupUi(this);
     m_messages = {{m_ui->keeperBrokeEdit, &Diku::Shop::keeperBroke},   {m_ui->keeperNoItemEdit, &Diku::Shop::keeperNoItem},
@@ -153,9 +153,11 @@ void CShopEditor::Finish(int result)
 {
     if (!TakeControls())
         return;
-    if (!ConfirmNewVnum(this, m_shop, m_vnum, "Shop"))
-        return;
     m_copy.SetVnum(m_vnum);
+    if (!AcceptFields(this, m_copy, m_shop))
+        return;
+    if (!ConfirmNewVnum(this, m_home, m_shop, m_vnum, "Shop"))
+        return;
     if (!ConfirmUnreadLinesDropped(this, m_shop, m_copy))
         return;
     {

@@ -19,7 +19,7 @@ class CShopEditor;
 class CShopEditor : public QDialog {
     Q_OBJECT
 public:
-    CShopEditor(Diku::Shop& shop, QWidget* parent);
+    CShopEditor(Diku::Shop& shop, QWidget* parent, const Quorvane::RecordHome& home = {});
     ~CShopEditor() override;
 
     const Diku::Shop& Copy() const { return m_copy; }
@@ -39,6 +39,7 @@ private:
     std::unique_ptr<Ui::CShopEditor> m_ui;
     Diku::Shop& m_shop;
     Diku::Shop m_copy;
+    Quorvane::RecordHome m_home;
     int m_vnum = 0;
     std::vector<Message> m_messages;
 };

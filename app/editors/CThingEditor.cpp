@@ -13,8 +13,8 @@ namespace {
 constexpr int ViewLimit = 77;
 }
 
-CThingEditor::CThingEditor(Diku::Thing& thing, QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::CThingEditor>()), m_thing(thing), m_copy(thing),
+CThingEditor::CThingEditor(Diku::Thing& thing, QWidget* parent, const Quorvane::RecordHome& home)
+    : QDialog(parent), m_ui(std::make_unique<Ui::CThingEditor>()), m_thing(thing), m_copy(thing), m_home(home),
       m_vnum(thing.GetVnum()), m_name(thing.GetName()), m_view(Diku::RemoveSuffix(thing.View(), "\r\n")),
       m_action(thing.Action())
 {
@@ -138,8 +138,6 @@ void CThingEditor::Finish(int result)
 {
     if (!TakeControls())
         return;
-    if (!ConfirmNewVnum(this, m_thing, m_vnum, "Object"))
-        return;
     m_copy.SetName(m_name);
     // A view the builder left alone keeps its stored line end (or its lack of one).
     // A look line stored without a line end has its tilde on the text line; an edit keeps it there.
@@ -149,6 +147,10 @@ void CThingEditor::Finish(int result)
     }
     m_copy.action = m_action;
     m_copy.SetVnum(m_vnum);
+    if (!AcceptFields(this, m_copy, m_thing))
+        return;
+    if (!ConfirmNewVnum(this, m_home, m_thing, m_vnum, "Object"))
+        return;
     if (!ConfirmUnreadLinesDropped(this, m_thing, m_copy))
         return;
     {

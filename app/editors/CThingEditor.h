@@ -18,7 +18,7 @@ class CThingEditor;
 class CThingEditor : public QDialog {
     Q_OBJECT
 public:
-    CThingEditor(Diku::Thing& thing, QWidget* parent);
+    CThingEditor(Diku::Thing& thing, QWidget* parent, const Quorvane::RecordHome& home = {});
     ~CThingEditor() override;
 
     const Diku::Thing& Copy() const { return m_copy; }
@@ -33,6 +33,7 @@ private:
     std::unique_ptr<Ui::CThingEditor> m_ui;
     Diku::Thing& m_thing;
     Diku::Thing m_copy;
+    Quorvane::RecordHome m_home;
     int m_vnum = 0;
     std::string m_name, m_view, m_action;
     std::unique_ptr<CSTLListBox<std::vector<Diku::ThingAffect>>> m_affects;

@@ -53,8 +53,8 @@ bool ClipboardHoldsItems()
 
 } // namespace
 
-CZoneEditor::CZoneEditor(Diku::Zone& zone, QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::CZoneEditor>()), m_zone(zone), m_copy(zone),
+CZoneEditor::CZoneEditor(Diku::Zone& zone, QWidget* parent, const Quorvane::RecordHome& home)
+    : QDialog(parent), m_ui(std::make_unique<Ui::CZoneEditor>()), m_zone(zone), m_copy(zone), m_home(home),
       m_name(zone.GetName()), m_vnum(zone.GetVnum()), m_author(zone.GetAuthor())
 {
     m_ui->setupUi(this);
@@ -85,7 +85,11 @@ CZoneEditor::CZoneEditor(Diku::Zone& zone, QWidget* parent)
     connect(m_ui->okButton, &QPushButton::clicked, this, &CZoneEditor::accept);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &CZoneEditor::reject);
     connect(Tree(), &QTreeWidget::itemDoubleClicked, this, [this] { OnEdit(); });
-    connect(Tree(), &CDragTreeCtl::itemMoved, this, [this] { m_treeChanged = true; });
+    connect(Tree(), &CDragTreeCtl::itemMoved, this, [this] {
+        m_treeChanged = true;
+        Remember();
+    });
+    m_state = CurrentState();
     connect(Tree(), &QTreeWidget::itemSelectionChanged, this, &CZoneEditor::UpdateCommands);
     connect(Tree(), &QTreeWidget::currentItemChanged, this, &CZoneEditor::UpdateCommands);
     if (QClipboard* clipboard = QApplication::clipboard())
@@ -137,6 +141,7 @@ void CZoneEditor::CreateCommands()
         OnClear();
     });
     connect(m_actions[Paste], &QAction::triggered, this, &CZoneEditor::OnPaste);
+    connect(m_actions[Undo], &QAction::triggered, this, &CZoneEditor::OnUndo);
 
     m_menuBar = new QMenuBar(this);
     QMenu* edit = m_menuBar->addMenu(QStringLiteral("&Edit"));
@@ -175,7 +180,32 @@ void CZoneEditor::UpdateCommands()
     for (Command c : {AddChild, EditItem, Duplicate, Clear, Copy, Cut})
         m_actions[c]->setEnabled(selected);
     m_actions[Paste]->setEnabled(ClipboardHoldsItems());
-    m_actions[Undo]->setEnabled(false);
+    m_actions[Undo]->setEnabled(!m_undo.empty());
+}
+
+CZoneEditor::TreeState CZoneEditor::CurrentState() const
+{
+    // Until the tree changes, the items stay exactly as read (see accept).
+    return {m_treeChanged ? Flatten() : m_copy.items, m_treeChanged};
+}
+
+void CZoneEditor::Remember()
+{
+    m_undo.push_back(std::move(m_state));
+    m_state = CurrentState();
+    UpdateCommands();
+}
+
+void CZoneEditor::OnUndo()
+{
+    if (m_undo.empty())
+        return;
+    m_state = std::move(m_undo.back());
+    m_undo.pop_back();
+    m_copy.items = m_state.items;
+    m_treeChanged = m_state.changed;
+    BuildTree();
+    UpdateCommands();
 }
 
 Diku::ZoneItem* CZoneEditor::ItemOf(QTreeWidgetItem* entry)
@@ -280,6 +310,7 @@ void CZoneEditor::OnAdd(bool asChild)
     else
         InsertAfter(entry, selected);
     Tree()->setCurrentItem(entry);
+    Remember();
 }
 
 void CZoneEditor::OnEdit()
@@ -295,6 +326,7 @@ void CZoneEditor::OnEdit()
     if (CZItemEditor::EditItem(*item, this, topLevel)) {
         m_treeChanged = true;
         entry->setText(0, ToQ(item->Text()));
+        Remember();
     }
 }
 
@@ -336,7 +368,7 @@ void CZoneEditor::OnClear()
     }
     delete entry;
     m_treeChanged = true;
-    UpdateCommands();
+    Remember();
 }
 
 void CZoneEditor::OnCopy()
@@ -347,7 +379,12 @@ void CZoneEditor::OnCopy()
         return;
     std::ostringstream text;
     text << "ZoneItems\r";
-    for (const Diku::ZoneItem& item : Flatten(entry)) {
+    std::vector<Diku::ZoneItem> items = Flatten(entry);
+    // The first item keeps its own condition: one that depends on the command before it is
+    // pasted as such, under the selected command.
+    if (const Diku::ZoneItem* own = ItemOf(entry); own && entry->parent() && !items.empty())
+        items.front().args[0] = std::max(own->args[0], 1);
+    for (const Diku::ZoneItem& item : items) {
         item.WriteItem(text);
         text << '\n';
     }
@@ -375,6 +412,7 @@ void CZoneEditor::OnDuplicate()
         }
     }
     Tree()->setCurrentItem(first);
+    Remember();
 }
 
 void CZoneEditor::OnPaste()
@@ -400,17 +438,21 @@ void CZoneEditor::OnPaste()
         const int index = Append(item);
         const int back = item.args[0];
         QTreeWidgetItem* anchor = selected;
-        if (item.argCount >= 1 && back >= 1 && index - back >= 0 && m_entries[index - back])
+        if (last && item.argCount >= 1 && back >= 1 && index - back >= 0 && m_entries[index - back])
             anchor = m_entries[index - back];
         QTreeWidgetItem* entry = MakeEntry(index);
-        if (!last)
-            InsertAfter(entry, anchor);
-        else
+        if (last)
             InsertUnder(entry, anchor);
+        else if (back >= 1 && selected && !selected->parent())
+            InsertUnder(entry, selected);
+        else
+            InsertAfter(entry, anchor);
         last = entry;
     }
-    if (last)
+    if (last) {
         Tree()->scrollToItem(last);
+        Remember();
+    }
 }
 
 bool CZoneEditor::TakeControls()
@@ -430,14 +472,18 @@ void CZoneEditor::accept()
 {
     if (!TakeControls())
         return;
-    if (!ConfirmNewVnum(this, m_zone, m_vnum, "Zone"))
-        return;
     m_copy.SetName(m_name);
     m_copy.SetVnum(m_vnum);
     // An untouched tree gives back the items exactly as they were: flattening would reorder items
     // whose condition skips over another top-level item, and reset odd conditions.
     m_copy.items = m_treeChanged ? Flatten() : m_zone.items;
-    if (!ConfirmUnreadLinesDropped(this, m_zone, m_copy))
+    Diku::Zone checked = m_copy;
+    checked.author = m_author;
+    if (!AcceptFields(this, checked, m_zone))
+        return;
+    if (!ConfirmNewVnum(this, m_home, m_zone, m_vnum, "Zone"))
+        return;
+    if (!ConfirmUnreadLinesDropped(this, m_zone, checked))
         return;
     {
         Diku::UpdateScope update(m_zone);

@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+#include "editors/EditorSupport.h"
+
 #include "Diku/Zone.h"
 
 class QAction;
@@ -22,7 +24,7 @@ class CZoneEditor;
 class CZoneEditor : public QDialog {
     Q_OBJECT
 public:
-    CZoneEditor(Diku::Zone& zone, QWidget* parent);
+    CZoneEditor(Diku::Zone& zone, QWidget* parent, const Quorvane::RecordHome& home = {});
     ~CZoneEditor() override;
 
     enum Command { AddSibling, AddChild, EditItem, Duplicate, Clear, Copy, Cut, Paste, Undo, CommandCount };
@@ -56,10 +58,20 @@ private:
     void OnCopy();
     void OnDuplicate();
     void OnPaste();
+    // The editor's own Undo: the tree as it stood before each change (add, edit, drag, cut ...).
+    struct TreeState {
+        std::vector<Diku::ZoneItem> items;
+        bool changed = false;
+    };
+    TreeState CurrentState() const;
+    // Called after each change: the state before it becomes a step back.
+    void Remember();
+    void OnUndo();
 
     std::unique_ptr<Ui::CZoneEditor> m_ui;
     Diku::Zone& m_zone;
     Diku::Zone m_copy;
+    Quorvane::RecordHome m_home;
     std::string m_name;
     int m_vnum = 0;
     std::string m_author;
@@ -70,4 +82,6 @@ private:
     QMenu* m_contextMenu = nullptr;
     // Whether the builder added, edited, moved or removed an item.
     bool m_treeChanged = false;
+    TreeState m_state;
+    std::vector<TreeState> m_undo;
 };

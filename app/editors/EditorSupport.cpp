@@ -24,6 +24,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "Diku/FieldRules.h"
 #include "Diku/RecordMerge.h"
 #include "Diku/TextFormat.h"
 
@@ -217,6 +218,29 @@ bool EndsWithTilde(const QString& line)
     while (end > 0 && (line[end - 1] == QLatin1Char(' ') || line[end - 1] == QLatin1Char('\t')))
         --end;
     return end > 0 && line[end - 1] == QLatin1Char('~');
+}
+
+bool AcceptFields(QDialog* dialog, const Diku::DikuItem& edited, const Diku::DikuItem& opened)
+{
+    const std::vector<Diku::FieldProblem> problems = Diku::CheckFields(edited, &opened);
+    if (problems.empty())
+        return true;
+    const Diku::FieldProblem& first = problems.front();
+    ShowFieldMessage(dialog, ToQ(first.Text()));
+    const QString wanted = ToQ(first.field);
+    for (QWidget* field : dialog->findChildren<QWidget*>()) {
+        QString label = FieldLabel(field);
+        label.remove(QLatin1Char('&'));
+        if (label.endsWith(QLatin1Char(':')))
+            label.chop(1);
+        if (label == wanted && field->isEnabled()) {
+            field->setFocus(Qt::OtherFocusReason);
+            if (auto* edit = qobject_cast<QLineEdit*>(field))
+                edit->selectAll();
+            break;
+        }
+    }
+    return false;
 }
 
 void FieldExchange::Fail(QWidget* field, const QString& message)

@@ -43,23 +43,42 @@ using QuestionSink = std::function<bool(QWidget* parent, const QString& text)>;
 QuestionSink SetQuestionSink(QuestionSink sink);
 bool AskYesNo(QWidget* parent, const QString& text);
 
+// Where the record an editor works on lives: the file of the document that holds it and the
+// record itself there. The editor only ever sees a copy; its checks look at the real records.
+struct RecordHome {
+    const Diku::DikuFileBase* file = nullptr;
+    const Diku::DikuItem* record = nullptr;
+};
+
 // On a changed virtual number that another record of the same file (and so of the same area)
 // already uses, asks "<Kind> #<n> already exists. Keep both?"; false when the builder says No.
+// Without a home, the record itself is looked for among the open files.
 template <class T>
-bool ConfirmNewVnum(QWidget* parent, const T& record, int vnum, const char* kind)
+bool ConfirmNewVnum(QWidget* parent, const RecordHome& home, const T& record, int vnum, const char* kind)
 {
     if (vnum == record.GetVnum())
         return true;
+    auto ask = [&] {
+        return AskYesNo(parent, QStringLiteral("%1 #%2 already exists. Keep both?").arg(QLatin1String(kind)).arg(vnum));
+    };
+    if (home.file) {
+        const Diku::DikuItem* other = home.file->FindVnum(vnum);
+        return !other || other == home.record || ask();
+    }
     for (Diku::DikuFile<T>* file : Diku::OpenFiles<T>::List()) {
         if (file->IndexOf(&record) < 0)
             continue;
         const Diku::DikuItem* other = file->FindVnum(vnum);
         if (!other || other == &record)
             return true;
-        return AskYesNo(parent, QStringLiteral("%1 #%2 already exists. Keep both?").arg(QLatin1String(kind)).arg(vnum));
+        return ask();
     }
     return true;
 }
+
+// Holds an editor's finished copy to the model's field rules, against the record as it was
+// opened; shows the first problem on the field it names and returns false.
+bool AcceptFields(QDialog* dialog, const Diku::DikuItem& edited, const Diku::DikuItem& opened);
 
 // A damaged record's note for the top of its editor. Fields are given in the order the reader
 // takes them; those after the last one that differs from a new record's are the ones the reader

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "Diku/EditCommand.h"
+#include "Diku/MProvider.h"
 #include "Diku/Mobile.h"
 #include "Diku/Room.h"
 #include "Diku/Shop.h"
@@ -28,40 +29,76 @@ int Outcome(int result)
 }
 
 template <class Editor, class Record>
-int Run(Record& record, QWidget* parent)
+int Run(Record& record, QWidget* parent, const RecordHome& home)
 {
-    Editor editor(record, parent);
+    Editor editor(record, parent, home);
     SelectEditorPlace(editor, TakeEditPlace(record));
     return RunDialog(editor);
 }
 
 // The dialog of the record's kind on `copy`; the dialog's own result.
-int RunEditor(Diku::DikuItem& copy, QWidget* parent)
+int RunEditor(Diku::DikuItem& copy, QWidget* parent, const RecordHome& home)
 {
     if (auto* room = dynamic_cast<Diku::Room*>(&copy))
-        return Run<CRoomEditor>(*room, parent);
+        return Run<CRoomEditor>(*room, parent, home);
     if (auto* mobile = dynamic_cast<Diku::Mobile*>(&copy))
-        return Run<CMobileEditor>(*mobile, parent);
+        return Run<CMobileEditor>(*mobile, parent, home);
     // The object editor belongs to the main window rather than to the view that opened it.
     if (auto* thing = dynamic_cast<Diku::Thing*>(&copy))
-        return Run<CThingEditor>(*thing, parent ? parent->window() : nullptr);
+        return Run<CThingEditor>(*thing, parent ? parent->window() : nullptr, home);
     if (auto* shop = dynamic_cast<Diku::Shop*>(&copy))
-        return Run<CShopEditor>(*shop, parent);
+        return Run<CShopEditor>(*shop, parent, home);
     if (auto* zone = dynamic_cast<Diku::Zone*>(&copy))
-        return Run<CZoneEditor>(*zone, parent);
+        return Run<CZoneEditor>(*zone, parent, home);
     return QDialog::Rejected;
+}
+
+// Hears whether the record an editor was opened on is still there when it closes: a reload of
+// its file while the dialog was up replaces every record.
+class RecordPresence : public Diku::MClient {
+public:
+    RecordPresence(Diku::DikuItem& record, Diku::DikuFileBase* file)
+    {
+        Watch(&record);
+        if (file)
+            Watch(file);
+    }
+    void OnNotify(Diku::MProvider*, int code, int) override
+    {
+        if (code == Diku::NotifyCode::Destroyed)
+            gone = true;
+    }
+    bool gone = false;
+};
+
+Diku::DikuFileBase* FileHolding(const Diku::DikuItem& item)
+{
+    if (Document* doc = Document::Holding(&item))
+        for (Diku::DikuFileBase* f : doc->Files())
+            if (f->IndexOf(&item) >= 0)
+                return f;
+    return nullptr;
 }
 
 } // namespace
 
 int EditRecord(Diku::DikuItem& item, QWidget* parent)
 {
-    // The dialog edits a copy; OK, Next and Prev hand the copy back as one undoable replacement,
-    // and only when it differs from the record.
+    // The dialog edits a copy and checks it against the records of the document that holds the
+    // record; OK, Next and Prev hand the copy back through that document as one undoable
+    // replacement, and only when it differs from the record.
+    Diku::DikuFileBase* file = FileHolding(item);
+    RecordPresence presence(item, file);
     std::unique_ptr<Diku::DikuItem> copy = item.Clone();
-    const int result = RunEditor(*copy, parent);
-    if (result == QDialog::Accepted || result == ResultNext || result == ResultPrev)
-        PerformEdit(&item, Diku::ReplaceRecordCommand::IfChanged(item, std::move(copy)));
+    const int result = RunEditor(*copy, parent, RecordHome{file, &item});
+    if (result != QDialog::Accepted && result != ResultNext && result != ResultPrev)
+        return 0;
+    if (presence.gone) {
+        ShowFieldMessage(parent, QStringLiteral("The file was read again from disk while the editor was open; "
+                                                "the edit was not applied."));
+        return 0;
+    }
+    PerformEdit(&item, Diku::ReplaceRecordCommand::IfChanged(item, std::move(copy)));
     return Outcome(result);
 }
 

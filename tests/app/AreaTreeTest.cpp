@@ -15,6 +15,7 @@
 #include "CMultiView.h"
 #include "CRenumDialog.h"
 #include "Commands.h"
+#include "editors/EditorSupport.h"
 
 using namespace Quorvane;
 
@@ -233,6 +234,61 @@ private slots:
         QCOMPARE(Texts(view, AreaTreeModel::RoomsBranch), QStringList({"3000 - A", "3001 - B", "3002 - C"}));
         QCOMPARE(r100->exits[0].toRoom, 3001);
         QVERIFY(doc.IsModified());
+    }
+
+    void renumberingAsksBeforeTakingOverAnotherAreasNumber()
+    {
+        // Room 100's west exit leads to #3000 in another area; renumbering from 3000 would make it
+        // lead to this area's first room.
+        for (const bool goOn : {false, true}) {
+            CAreaDoc doc;
+            Diku::Room* r100 = AddRecord(doc.Area().rooms, 100, "A");
+            AddRecord(doc.Area().rooms, 105, "B");
+            Diku::Exit west;
+            west.direction = 3;
+            west.toRoom = 3000;
+            r100->exits.push_back(west);
+            CAreaView view(&doc);
+            view.OnInitialUpdate();
+            QStringList asked;
+            const QuestionSink earlier = SetQuestionSink([&](QWidget*, const QString& text) {
+                asked << text;
+                return goOn;
+            });
+            WhenModal([](QDialog* dialog) {
+                dialog->findChild<QLineEdit*>("1073")->setText("3000");
+                dialog->accept();
+                if (dialog->isVisible())
+                    dialog->reject();
+            });
+            view.RunCommand(ID_EDIT_RENUMBER);
+            SetQuestionSink(earlier);
+            QCOMPARE(asked.size(), 1);
+            QVERIFY(asked.front().contains("Room #100's west exit leads to room #3000 outside the area"));
+            QCOMPARE(doc.Area().rooms.At(0)->GetVnum(), goOn ? 3000 : 100);
+            QCOMPARE(doc.IsModified(), goOn);
+        }
+    }
+
+    void cutAndPasteKeepARoomsMapPosition()
+    {
+        CAreaDoc doc;
+        AddRecord(doc.Area().rooms, 4200, "Head");
+        Diku::Room* shop = AddRecord(doc.Area().rooms, 4204, "Shop");
+        shop->SetLayout(0, 100, 150, 175, 225);
+        CAreaView view(&doc);
+        view.OnInitialUpdate();
+        view.setCurrentIndex(Child(view, AreaTreeModel::RoomsBranch, 1));
+        QVERIFY(view.RunCommand(ID_EDIT_CUT));
+        QCOMPARE(doc.Area().rooms.Count(), 1);
+        QVERIFY(view.RunCommand(ID_EDIT_PASTE));
+        const Diku::Room* pasted = doc.Area().rooms.Find(4204);
+        QVERIFY(pasted);
+        QCOMPARE(pasted->level, 0);
+        QCOMPARE(pasted->top, 100);
+        QCOMPARE(pasted->bottom, 150);
+        QCOMPARE(pasted->left, 175);
+        QCOMPARE(pasted->right, 225);
     }
 
     void deletingARoomFromTheTreeClearsTheMapSelection()

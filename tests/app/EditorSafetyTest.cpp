@@ -166,7 +166,8 @@ private slots:
             << "mobile" << "soundEdit" << "A growl~  " << "A line of Sound cannot end with ~";
         QTest::newRow("level 12abc") << "mobile" << "levelEdit" << "12abc" << "Level: Enter an integer.";
         QTest::newRow("armour 31 typed") << "mobile" << "armorClassEdit" << "31" << "AC: Enter an integer between -20 and 20.";
-        QTest::newRow("hours 25") << "shop" << "open1Edit" << "25" << "";
+        QTest::newRow("hours 25") << "shop" << "open1Edit" << "25" << "Open: Enter an integer between 0 and 23.";
+        QTest::newRow("closing hour 28") << "shop" << "close1Edit" << "28" << "";
         QTest::newRow("keeper -1 (none)") << "shop" << "keeperEdit" << "-1" << "";
         QTest::newRow("keeper -2") << "shop" << "keeperEdit" << "-2" << reference.arg("Mobile");
         QTest::newRow("room -2") << "shop" << "roomEdit" << "-2" << reference.arg("Room");

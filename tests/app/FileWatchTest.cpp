@@ -2,7 +2,11 @@
 // nothing readable is not replaced without asking, and a file another program changed is read
 // again or the builder is asked.
 
+#include <QAction>
+#include <QDialog>
 #include <QFile>
+#include <QLineEdit>
+#include <QUndoStack>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -11,6 +15,9 @@
 
 #include "CDikuDoc.h"
 #include "CDikuView.h"
+#include "CMainFrame.h"
+#include "Commands.h"
+#include "editors/EditorSupport.h"
 #include "FileWatch.h"
 #include "ShellTestSupport.h"
 
@@ -187,6 +194,46 @@ private slots:
         QVERIFY(ed.Manager().SaveDocument(doc));
         QVERIFY(ed.overwriteAsked.isEmpty());
         QCOMPARE(ReadFile(path), TwoRooms);
+        // "was deleted on disk" is no longer true.
+        QVERIFY(ed.status.isEmpty());
+    }
+
+    void undoAfterAReloadTakesNothingBack()
+    {
+        // Chosen (the document was modified) and automatic (it was saved first).
+        for (const bool saveFirst : {false, true}) {
+            Watched ed;
+            const QString path = Path(saveFirst ? "auto.wld" : "chosen.wld");
+            WriteFile(path, TwoRooms);
+            Quorvane::Document* doc = ed.Open(path);
+            QVERIFY(doc);
+            ed.Activate(doc);
+            auto* list = ed.ViewOf<Quorvane::CDikuViewBase>(doc);
+            QVERIFY(list->ShowRecord(ed.Rooms(doc).FindVnum(10)));
+            const Quorvane::DialogRunner earlier = Quorvane::SetDialogRunner([](QDialog& dialog) {
+                dialog.findChild<QLineEdit*>("nameEdit")->setText("Lane");
+                dialog.accept();
+                return dialog.result();
+            });
+            QVERIFY(ed.Frame()->OnCommand(Quorvane::ID_EDIT_EDIT));
+            Quorvane::SetDialogRunner(earlier);
+            QCOMPARE(doc->UndoStack()->count(), 1);
+            if (saveFirst)
+                QVERIFY(ed.Manager().SaveDocument(doc));
+
+            ed.reload = Quorvane::FileWatch::Choice::Reload;
+            WriteFile(path, TwoRoomsRenamed + "\n");
+            ed.app->Watch().CheckFile(path);
+            QCOMPARE(ed.reloadAsked, saveFirst ? 0 : 1);
+            QCOMPARE(QString::fromStdString(ed.Rooms(doc).FindVnum(10)->GetName()), QStringLiteral("High Street"));
+            QCOMPARE(doc->UndoStack()->count(), 0);
+            ed.Frame()->UpdateCommandUI();
+            QVERIFY(!ed.Frame()->Action(Quorvane::ID_EDIT_UNDO)->isEnabled());
+            QCOMPARE(ed.Frame()->Action(Quorvane::ID_EDIT_UNDO)->text(), QString("&Undo\tCtrl+Z"));
+            QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(QString::fromStdString(ed.Rooms(doc).FindVnum(10)->GetName()), QStringLiteral("High Street"));
+            QVERIFY(!doc->IsModified());
+        }
     }
 };
 

@@ -5,8 +5,13 @@
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QTextBlock>
+#include <QTemporaryDir>
+#include <QUndoStack>
 #include <QtTest>
 
+#include "CDikuDoc.h"
+#include "Diku/AreFile.h"
+#include "CMainFrame.h"
 #include "CSimView.h"
 #include "CSimulator.h"
 #include "Commands.h"
@@ -43,6 +48,7 @@ private slots:
     void eachRoomsWindowHasItsOwnSimulator();
     void transcriptIsReadOnlyAndTypingGoesToTheCommandLine();
     void upAndDownRecallEarlierCommands();
+    void consoleEditsStayInItsDocumentAndUndoFromTheConsole();
 };
 
 void SimConsoleTest::enterRunsTheLastLineAndPromptsAtTheEnd()
@@ -264,6 +270,59 @@ void SimConsoleTest::eachRoomsWindowHasItsOwnSimulator()
     QVERIFY(ed.Frame()->IsCommandEnabled(ID_EDIT_ADD));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
     QTRY_VERIFY(one->Console()->hasFocus());
+}
+
+namespace {
+
+QString CopyOfExample(QTemporaryDir& dir, const char* name)
+{
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile::copy(Examples(name), path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
+} // namespace
+
+void SimConsoleTest::consoleEditsStayInItsDocumentAndUndoFromTheConsole()
+{
+    QTemporaryDir dir;
+    Editor ed;
+    Document* area = ed.Open(CopyOfExample(dir, "midgaard-lane.are"));
+    Document* rooms = ed.Open(CopyOfExample(dir, "midgaard-lane.wld"));
+    QVERIFY(area && rooms);
+    ed.Activate(area);
+    auto* console = ed.ViewOf<CSimulator>(area);
+    QVERIFY(console);
+    Diku::AreFile& own = *area->AreaFile();
+    auto& other = static_cast<CDikuDocBase*>(rooms)->File();
+    const int count = own.rooms.Count();
+    const int otherCount = other.Count();
+
+    // Both documents hold room #4201: only the console's own loses it.
+    console->Execute("delete 4201");
+    QCOMPARE(own.rooms.Count(), count - 1);
+    QCOMPARE(other.Count(), otherCount);
+    console->Execute("delete room");
+    QCOMPARE(own.rooms.Count(), count - 1);
+    console->Execute("goto 4200");
+    console->Execute("delete");
+    QVERIFY(!own.rooms.Find(4200));
+    QCOMPARE(area->UndoStack()->count(), 2);
+
+    // Ctrl+Z in the console takes them back, newest first.
+    ed.Frame()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(ed.Frame()));
+    console->activateWindow();
+    console->setFocus();
+    QTRY_VERIFY(console->hasFocus());
+    QTest::keyClick(console, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(own.rooms.Find(4200));
+    QVERIFY(!own.rooms.Find(4201));
+    QTest::keyClick(console, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(own.rooms.Count(), count);
+    QCOMPARE(other.Count(), otherCount);
+    QVERIFY(!area->IsModified());
 }
 
 QTEST_MAIN(SimConsoleTest)

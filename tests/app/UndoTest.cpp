@@ -114,9 +114,11 @@ void UndoTest::undoingBackToTheSavedStateClearsTheMark()
     QVERIFY(ed.Frame()->OnCommand(ID_EDIT_ADD));
     QVERIFY(doc->IsModified());
     QVERIFY(window->isWindowModified());
+    QCOMPARE(ed.Frame()->windowTitle(), QString("Quorvane - midgaard-lane.wld*"));
     QVERIFY(ed.Frame()->OnCommand(ID_EDIT_UNDO));
     QVERIFY(!doc->IsModified());
     QVERIFY(!window->isWindowModified());
+    QCOMPARE(ed.Frame()->windowTitle(), QString("Quorvane - midgaard-lane.wld"));
 
     // Saved after one edit: undoing it is a change again, redoing it is the saved state.
     QVERIFY(ed.Frame()->OnCommand(ID_EDIT_REDO));

@@ -1,5 +1,6 @@
 // The zone editor's tree of reset commands: building, flattening, drag and drop, clipboard,
 // duplicate, the command enabling and the zone item editor.
+#include <QAction>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
@@ -286,6 +287,34 @@ private slots:
         QCOMPARE(other.items[1].comment, std::string("the guard"));
     }
 
+    void undoTakesBackCutsAndPastesStepByStep()
+    {
+        Zone zone = SampleZone();
+        const std::vector<ZoneItem> read = zone.items;
+        CZoneEditor editor(zone, nullptr);
+        CDragTreeCtl* tree = editor.Tree();
+        QAction* undo = editor.Action(CZoneEditor::Undo);
+        QVERIFY(!undo->isEnabled());
+        QVERIFY(tree->MoveItem(Entry(tree, 'O'), Entry(tree, 'M'), CDragTreeCtl::Placement::Before));
+        QCOMPARE(Shape(tree), QStringLiteral("O|M|  E|  G"));
+        undo->trigger();
+        QCOMPARE(Shape(tree), QStringLiteral("M|  E|  G|O"));
+        tree->setCurrentItem(Entry(tree, 'E'));
+        editor.Action(CZoneEditor::Cut)->trigger();
+        tree->setCurrentItem(Entry(tree, 'O'));
+        editor.Action(CZoneEditor::Paste)->trigger();
+        QCOMPARE(Shape(tree), QStringLiteral("M|  G|O|  E"));
+        QVERIFY(undo->isEnabled());
+        undo->trigger();
+        QCOMPARE(Shape(tree), QStringLiteral("M|  G|O"));
+        undo->trigger();
+        QCOMPARE(Shape(tree), QStringLiteral("M|  E|  G|O"));
+        QVERIFY(!undo->isEnabled());
+        // Back where it started, the zone keeps its items exactly as read.
+        editor.accept();
+        QVERIFY(zone.items == read);
+    }
+
     void cutAndPasteAfterTheSelection()
     {
         Zone zone = SampleZone();
@@ -296,9 +325,10 @@ private slots:
         QCOMPARE(Shape(tree), QStringLiteral("M|  G|O"));
         tree->setCurrentItem(Entry(tree, 'O'));
         editor.Action(CZoneEditor::Paste)->trigger();
-        QCOMPARE(Shape(tree), QStringLiteral("M|  G|O|E"));
+        // E depends on the command it stands under: it keeps that, under the selected command.
+        QCOMPARE(Shape(tree), QStringLiteral("M|  G|O|  E"));
         editor.accept();
-        QCOMPARE(Conditions(zone), std::string("M0G1O0E0"));
+        QCOMPARE(Conditions(zone), std::string("M0G1O0E1"));
     }
 
     void pasteIsOfferedOnlyForZoneItems()
@@ -314,7 +344,10 @@ private slots:
         editor.Tree()->setCurrentItem(nullptr);
         editor.Action(CZoneEditor::Paste)->trigger();
         QCOMPARE(Shape(editor.Tree()), QStringLiteral("M|  E|  G|O|G|  E"));
-        QVERIFY(!editor.Action(CZoneEditor::Undo)->isEnabled());
+        // The paste is one step of the editor's own Undo.
+        QVERIFY(editor.Action(CZoneEditor::Undo)->isEnabled());
+        editor.Action(CZoneEditor::Undo)->trigger();
+        QCOMPARE(Shape(editor.Tree()), QStringLiteral("M|  E|  G|O"));
     }
 
     void duplicateCopiesTheSubtreeRightAfterIt()

@@ -217,3 +217,24 @@ TEST_F(RenumberCommand, KeepsTheRecordsItDoesNotChangeAsTheyWereRead)
     EXPECT_THAT(text, HasSubstr("0 -1 12\nS\n\n;; the square lies east\n#12\n"));
     EXPECT_THAT(text, HasSubstr("0 -1 11\nS\n#99999\n$~\n"));
 }
+
+TEST_F(RenumberCommand, RefusesToTakeOverNumbersTheAreaReachesOutsideItselfUnlessForced)
+{
+    // Room 100's north exit leads to #9900 in another area; from 9900 the area's rooms would take it.
+    const std::string out = File("captured.are");
+    const std::string named = input + ": error: Room #100's north exit leads to room #9900 outside the area";
+    const CliRun refused = Renumber({input, "--base", "9900", "-o", out});
+    EXPECT_EQ(refused.rc, 1);
+    EXPECT_THAT(refused.err, HasSubstr(named));
+    EXPECT_THAT(refused.err, HasSubstr("nothing was written"));
+    EXPECT_FALSE(fs::exists(out));
+    // One step below, the two rooms take 9898 and 9899, and nothing is taken over.
+    EXPECT_EQ(Renumber({input, "--base", "9898", "-o", out}).rc, 0);
+
+    const CliRun forced = Renumber({input, "--base", "9900", "--force", "-o", out});
+    ASSERT_EQ(forced.rc, 0) << forced.err;
+    EXPECT_THAT(forced.err, HasSubstr(input + ": warning: Room #100's north exit leads to room #9900"));
+    auto renumbered = Output(out);
+    ASSERT_NE(renumbered->rooms.Get(0)->FindExit(0), nullptr);
+    EXPECT_EQ(renumbered->rooms.Get(0)->FindExit(0)->toRoom, 9900);
+}

@@ -173,3 +173,13 @@ TEST(SimCommandTest, OnlyCarriageReturnLineFeedPairsBecomeLineFeeds)
 }
 
 } // namespace
+
+TEST(SimCommandTest, DeleteTakesOnlyARoomNumberAndAloneTheCurrentRoom)
+{
+    const Result r = Sim({Keep}, "delete room\ndelete xyz\ngoto 100\ndelete\nlook\n");
+    EXPECT_EQ(r.rc, 0);
+    EXPECT_NE(r.out.find("0> room: not a room number\n0> xyz: not a room number\n0> "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("100> current room 100 deleted!\nroom 100 deleted\n0> You ain't nowhere yet!\n"),
+              std::string::npos)
+        << r.out;
+}

@@ -247,3 +247,46 @@ TEST(Renumber, OrderedFilesStayOrderedAndSuspensionIsRestored)
     EXPECT_EQ(Numbers(area.shops), (std::vector<int>{100, 101}));
     EXPECT_EQ(area.shops.Get(0)->keeper, 100);
 }
+
+namespace {
+
+std::vector<std::string> Captures(const AreFile& area, int base, const RenumberSwitches& switches = {})
+{
+    std::vector<std::string> texts;
+    for (const CapturedReference& c : FindCapturedReferences(area, base, switches))
+        texts.push_back(c.from + " -> " + c.kind + " #" + std::to_string(c.number));
+    return texts;
+}
+
+} // namespace
+
+TEST_F(RenumberArea, NamesReferencesToOtherAreasThatTheNewNumbersWouldTakeOver)
+{
+    RenumberSwitches noRooms;
+    noRooms.doRooms = false;
+    RenumberSwitches noShops;
+    noShops.doShops = false;
+    const struct {
+        int base;
+        RenumberSwitches switches;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {3000, {}, {}},
+        {9900, {}, {"Room #100's north exit -> room #9900", "Room #200's teleport -> room #9900",
+                    "Shop #505's room -> room #9900"}},
+        {9899, {}, {"Room #100's north exit -> room #9900", "Room #200's teleport -> room #9900",
+                    "Shop #505's room -> room #9900"}},
+        {9898, {}, {"Room #100's north exit -> room #9900", "Room #200's teleport -> room #9900",
+                    "Shop #505's room -> room #9900"}},
+        {9897, {}, {}},  // three rooms take 9897 to 9899
+        {9900, noRooms, {}},
+        {9900, noShops, {"Room #100's north exit -> room #9900", "Room #200's teleport -> room #9900"}},
+        {9500, {}, {"Room #100's north exit key -> object #9501", "Object #720's key -> object #9500",
+                    "Shop #510's product -> object #9500"}},
+        {9000, {}, {"Zone #100 command 2 (M) -> mobile #9000"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Captures(area, c.base, c.switches), c.expected) << "base " << c.base;
+    // Looking changes nothing.
+    EXPECT_EQ(Numbers(area.rooms), (std::vector<int>{100, 105, 200}));
+}

@@ -153,8 +153,8 @@ TEST_F(SimulatorTest, FindRoomPrefersTheCurrentFile)
     sim.Run("goto 5000");
     EXPECT_EQ(sim.CurrentFile(), &other);
     EXPECT_EQ(sim.FindRoom(3001), twin);
-    EXPECT_EQ(Simulator::FileOfRoom(twin), &other);
-    EXPECT_EQ(Simulator::FileOfRoom(temple), &rooms);
+    EXPECT_EQ(sim.FileOfRoom(twin), &other);
+    EXPECT_EQ(sim.FileOfRoom(temple), &rooms);
 }
 
 TEST_F(SimulatorTest, LookDescendsIntoContents)
@@ -334,11 +334,43 @@ TEST_F(SimulatorTest, DeleteRooms)
     watcher.count = &removing;
     watcher.Watch(&rooms);
 
-    EXPECT_EQ(sim.Run("delete 3002 4444 abc"), "room 3002 deleted\r\nroom 4444 doesn't exist\r\nroom 0 doesn't exist\r\n");
-    EXPECT_EQ(rooms.Count(), 1);
+    AddRoom(rooms, 0, "The Void");
+    // A word that is no number never reads as room 0.
+    EXPECT_EQ(sim.Run("delete 3002 4444 abc room 12x"),
+              "room 3002 deleted\r\nroom 4444 doesn't exist\r\nabc: not a room number\r\n"
+              "room: not a room number\r\n12x: not a room number\r\n");
+    EXPECT_EQ(rooms.Count(), 2);
     EXPECT_EQ(removing, 1);
-    EXPECT_EQ(sim.Run("delete"), "");
     EXPECT_EQ(sim.Run("delete 99999999999"), "room 2147483647 doesn't exist\r\n");
+    EXPECT_NE(rooms.Find(0), nullptr);
+}
+
+TEST_F(SimulatorTest, DeleteAloneDeletesTheCurrentRoom)
+{
+    EXPECT_EQ(sim.Run("delete"), "You ain't nowhere yet!\r\n");
+    sim.Run("goto 3002");
+    EXPECT_EQ(sim.Run("delete"), "current room 3002 deleted!\r\nroom 3002 deleted\r\n");
+    EXPECT_EQ(rooms.Find(3002), nullptr);
+    EXPECT_EQ(sim.Prompt(), "0> ");
+}
+
+TEST_F(SimulatorTest, AWorldNarrowedToSomeFilesLeavesTheOthersAlone)
+{
+    // The desktop console of one document: another open file is not its world.
+    struct OneFile : RecordingSimulator {
+        DikuFile<Room>* only = nullptr;
+        std::vector<DikuFile<Room>*> RoomFiles() const override { return {only}; }
+    } own;
+    DikuFile<Room> other;
+    AddRoom(other, 1, "Elsewhere");
+    own.only = &rooms;
+    EXPECT_EQ(own.Run("delete 1"), "room 1 doesn't exist\r\n");
+    EXPECT_EQ(own.Run("goto 1"), "1: No Such Room\r\n");
+    EXPECT_EQ(other.Count(), 1);
+    own.Run("goto 3001");
+    EXPECT_EQ(own.Run("dig e #1"), "No such room: #1\r\n");
+    EXPECT_EQ(own.Run("dig e \"Bad~\""), "A line of Name cannot end with ~\r\n");
+    EXPECT_EQ(rooms.Count(), 2);
 }
 
 TEST_F(SimulatorTest, DeletingTheCurrentRoomLeavesTheSimulatorNowhere)
