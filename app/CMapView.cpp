@@ -300,7 +300,7 @@ void CMapView::LayoutRooms()
     if (m_selected && !m_layout.Find(m_selected)) {
         m_selected = nullptr;
         m_tracker.reset();
-        CommandState::Changed();
+        CommandsChanged(this);
     }
     UpdateZones();
     UpdateLevels();

@@ -20,7 +20,6 @@ namespace {
 // The map is drawn the way the window draws it, in the screen's pixels, so that its labels print at
 // the size they show; at twice the pixels per inch, so that lines and letters stay sharp on paper.
 constexpr int MapDotsPerInch = 96;
-constexpr int MapSharpness = 2;
 
 void PaintFooter(QPainter& p, const QRect& page, const QString& title, int pageNumber)
 {
@@ -48,50 +47,14 @@ int PrintMap(QPagedPaintDevice& device, const Diku::RoomLayout& layout, int leve
     QPainter p;
     if (!p.begin(&device))
         return 0;
-    const QRect page(0, 0, device.width(), device.height());
-    QFont titleFont = p.font();
-    titleFont.setPointSizeF(12);
-    titleFont.setBold(true);
-    p.setFont(titleFont);
-    const int titleHeight = p.fontMetrics().height() * 3 / 2;
-    p.drawText(QRect(page.left(), page.top(), page.width(), titleHeight), Qt::AlignLeft | Qt::AlignTop, title);
-
-    // The picture in pixels of MapDotsPerInch, the legend to the right of the map as in an export;
-    // at the window's 100% at most, smaller when the map would not fit the page.
-    const double toPicture = double(MapDotsPerInch) / device.logicalDpiX();
-    const QSize room(static_cast<int>(page.width() * toPicture),
-                     static_cast<int>((page.height() - titleHeight) * toPicture));
-    const QSize legend = MapPainter::LegendSize();
-    const Diku::MapRect area = layout.Bounds(level).Grown(Diku::MapMargin);
-    const int width = std::max(1, area.right - area.left), height = std::max(1, area.bottom - area.top);
-    const int mapRoom = std::max(1, room.width() - legend.width() - 8);
-    const double scale = std::min({1.0, double(mapRoom) / width, double(room.height()) / height});
-    const QSize mapSize(std::max(1, static_cast<int>(std::ceil(width * scale))),
-                        std::max(1, static_cast<int>(std::ceil(height * scale))));
-    const QSize pictureSize(mapSize.width() + 8 + legend.width(), std::max(mapSize.height(), legend.height()));
-    QImage picture(pictureSize * MapSharpness, QImage::Format_RGB32);
-    if (picture.isNull()) {
-        p.end();
-        return 0;
-    }
-    picture.setDevicePixelRatio(MapSharpness);
-    picture.fill(Qt::white);
-    {
-        QPainter ip(&picture);
-        ip.save();
-        ip.scale(scale, scale);
-        ip.translate(-area.left, -area.top);
-        MapPainter::Options options;
-        options.level = level;
-        options.scale = scale;
-        MapPainter(layout).Paint(ip, area, options);
-        ip.restore();
-        ip.translate(mapSize.width() + 8, 0);
-        MapPainter::PaintLegend(ip);
-    }
-    const QRectF target(page.left(), page.top() + titleHeight, pictureSize.width() / toPicture,
-                        pictureSize.height() / toPicture);
-    p.drawImage(target, picture);
+    // The page as the atlas draws it, the whole level fitted to the paper with its title and
+    // legend, in units of a screen pixel so that text has its screen size on paper.
+    const double toDevice = double(device.logicalDpiX()) / MapDotsPerInch;
+    p.scale(toDevice, toDevice);
+    MapPainter::Options options;
+    options.level = level;
+    MapPainter::PaintPage(p, layout, level, QRectF(0, 0, device.width() / toDevice, device.height() / toDevice),
+                          title, options);
     p.end();
     return 1;
 }
