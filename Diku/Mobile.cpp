@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Diku/Diagnostics.h"
 #include "Diku/TextFormat.h"
 #include "Diku/TextReader.h"
 #include "Diku/Thing.h"
@@ -212,44 +213,76 @@ void Mobile::Write(std::ostream& out) const
 void Mobile::Read(TextReader& in)
 {
     UpdateScope update(*this, UpdateScope::Cancel);
+    SetDamagedLine(0);
     ReadHead(in);
     name = in.ReadTildeText();
     action = in.ReadTildeText();
     view = in.ReadTildeText();
     description = in.ReadTildeText();
+    // The fixed part is read as a stream of numbers, as the game reads it; where its lines do not
+    // hold what they should (a number missing or one too many) the values are guesses, reported
+    // once and the record kept as read.
+    auto lineEnded = [&](const char* what) {
+        if (!in.Failed() && in.RestOfLineBlank())
+            ReportGuess(*this, "Mobile", in.Line(), std::string("line ends before its ") + what);
+    };
+    auto leftOver = [&](const char* line) {
+        if (!in.Failed() && !in.RestOfLineBlank())
+            ReportGuess(*this, "Mobile", in.Line(), std::string("numbers or text left over at the end of the ") + line);
+    };
     in.ReadField(actFlags);
+    lineEnded("affect flags");
     in.ReadField(affectFlags);
+    lineEnded("alignment");
     in.ReadInt(alignment);
     char letter = 'X';
     in.GetNonBlank(letter);
     type = letter;
     procs.clear();
+    const bool known = HasSpeed(letter) || letter == 'N' || letter == 'S';
+    if (!known && !in.Failed())
+        ReportGuess(*this, "Mobile", in.Line(),
+                    std::string("type letter '") + letter + "' is not one the format knows (a line missing?)");
 
     if (HasSpeed(letter)) {
         int s = 0;
+        lineEnded("speed");
         // Kept as a wide sum: the largest number in a file must not overflow the speed.
         if (in.ReadInt(s))
             speed = s == INT32_MAX ? s : s + 1;
     }
-    if (HasSpeed(letter) || letter == 'N' || letter == 'S') {
+    if (known) {
+        leftOver("type line");
         in.ReadInt(level);
+        lineEnded("thac0");
         in.ReadInt(thac0);
+        lineEnded("armor class");
         in.ReadInt(armorClass);
+        lineEnded("hit points");
         in.ReadWord(hitPoints);
+        lineEnded("damage");
         in.ReadWord(damage);
+        leftOver("level line");
         int first = 0;
         if (in.ReadInt(first)) {
             if (first == -1) {
+                lineEnded("gold");
                 in.ReadInt(gold);
+                lineEnded("experience");
                 in.ReadInt(experience);
+                lineEnded("race");
                 in.ReadField(race);
             } else {
                 gold = first;
+                lineEnded("experience");
                 in.ReadInt(experience);
             }
         }
+        leftOver("gold line");
         in.ReadField(position);
+        lineEnded("default position");
         in.ReadField(defaultPosition);
+        lineEnded("sex");
         int s = 0;
         if (!in.ReadInt(s))
             return;
@@ -260,13 +293,23 @@ void Mobile::Read(TextReader& in)
             susceptibilities = 0u;
         } else if (s <= 5) {
             sex = s - 3;
+            lineEnded("resistances");
             in.ReadField(resistances);
+            lineEnded("immunities");
             in.ReadField(immunities);
+            lineEnded("susceptibilities");
             in.ReadField(susceptibilities);
         }
         if (in.Failed())
             return;
-        in.SkipLine();
+        // A block letter right after the last number begins the next block; anything else there
+        // is lost to the game, which discards the rest of the line.
+        in.SkipSpaces();
+        const int next = in.Peek();
+        if (letter == 'L' || (next != 'P' && next != 'S' && next != 'F')) {
+            leftOver("position line");
+            in.SkipLine();
+        }
         if (letter == 'L') {
             sound = in.ReadTildeText();
             distantSound = in.ReadTildeText();

@@ -222,7 +222,7 @@ namespace {
 // absent instead of taking numbers from the exits below.
 class LineFields {
 public:
-    LineFields(std::string line, int vnum) : in(std::move(line)), vnum(vnum) {}
+    LineFields(std::string line, Room& room, int lineNo) : in(std::move(line)), room(room), lineNo(lineNo) {}
 
     template <class V>
     bool Take(V& value, const char* what)
@@ -231,12 +231,17 @@ public:
             return false;
         if (!in.SkipBlanks() || !Read(value)) {
             missing = true;
-            std::ostringstream msg;
-            msg << "Room #" << vnum << ": room line ends before its " << what << "\n";
-            Diagnose(msg.str());
+            ReportGuess(room, "Room", lineNo, std::string("room line ends before its ") + what);
             return false;
         }
         return true;
+    }
+
+    // The game discards the rest of the room line, so whatever stands there is lost to it.
+    void CheckRest()
+    {
+        if (!missing && !in.RestOfLineBlank())
+            ReportGuess(room, "Room", lineNo, "text left over at the end of the room line");
     }
 
 private:
@@ -245,9 +250,20 @@ private:
     bool Read(Field& f) { return in.ReadField(f); }
 
     TextReader in;
-    int vnum;
+    Room& room;
+    int lineNo;
     bool missing = false;
 };
+
+// Before a number that must stand on the line just begun: false (and the record reported) when
+// the line has ended, for the game would take the number from the next line.
+bool OnLine(TextReader& in, Room& room, const char* what)
+{
+    if (!in.RestOfLineBlank())
+        return true;
+    ReportGuess(room, "Room", in.Line(), what);
+    return false;
+}
 
 } // namespace
 
@@ -258,15 +274,20 @@ void Room::Read(TextReader& in)
     name = in.ReadTildeText();
     description = in.ReadTildeText();
 
+    SetDamagedLine(0);
+    in.SkipBlanks();
+    const int roomLine = in.Line();
     in.ReadInt(zone);
-    in.ReadField(flags);
-    in.ReadField(sector);
+    if (OnLine(in, *this, "room line ends before its flags"))
+        in.ReadField(flags);
+    if (OnLine(in, *this, "room line ends before its sector"))
+        in.ReadField(sector);
     if (in.Failed())
         return;
     std::string rest;
     in.ReadLine(rest);
     in.Clear();
-    LineFields line(rest, vnum);
+    LineFields line(rest, *this, roomLine);
     if (sector == -1) {
         teleDelay = 0;
         if (line.Take(teleTime, "teleport time") && line.Take(teleRoom, "teleport room") &&
@@ -285,6 +306,7 @@ void Room::Read(TextReader& in)
     }
     if (flags.Value() & RoomFlagTunnel)
         line.Take(mobLimit, "mob limit");
+    line.CheckRest();
 
     procs.clear();
     extraDescs.clear();
@@ -302,15 +324,25 @@ void Room::Read(TextReader& in)
             in.SkipLine(79);
             e.description = in.ReadTildeText();
             e.keywords = in.ReadTildeText();
+            // Flags, key and destination stand on one line. A block letter right after the
+            // destination ("0 0 -1E") begins the next block, as the game reads it; a number there
+            // is the dialect's fourth one.
+            in.SkipBlanks();
             in.ReadField(e.flags);
-            in.ReadInt(e.key);
-            if (in.ReadInt(e.toRoom)) {
-                std::string rest;
+            if (OnLine(in, *this, "exit line ends before its key") && in.ReadInt(e.key) &&
+                OnLine(in, *this, "exit line ends before its destination") && in.ReadInt(e.toRoom)) {
                 in.SkipSpaces();
-                if (in.Peek() != '\n' && in.Peek() != -1 && in.ReadLine(rest)) {
-                    while (!rest.empty() && IsBlank(static_cast<unsigned char>(rest.back())))
-                        rest.pop_back();
-                    e.extra = rest;
+                const int c = in.Peek();
+                const std::string_view ahead = in.Rest();
+                const bool sign = (c == '-' || c == '+') && ahead.size() > 1 && ahead[1] >= '0' && ahead[1] <= '9';
+                if ((c >= '0' && c <= '9') || sign) {
+                    std::size_t n = sign ? 1 : 0;
+                    while (n < ahead.size() && ahead[n] >= '0' && ahead[n] <= '9')
+                        ++n;
+                    e.extra = std::string(ahead.substr(0, n));
+                    // Digits too many for a number are passed over all the same.
+                    std::int32_t skipped = 0;
+                    in.ReadInt(skipped);
                 }
                 in.Clear();
             }
@@ -339,6 +371,8 @@ void Room::Read(TextReader& in)
             std::ostringstream msg;
             msg << "Room #" << vnum << ": No trailing 'S'\n";
             Diagnose(msg.str());
+            if (DamagedLine() == 0)
+                SetDamagedLine(in.Line());
             in.Unget();
             return;
         }
@@ -346,6 +380,9 @@ void Room::Read(TextReader& in)
             std::ostringstream msg;
             msg << "Room #" << vnum << ": Unknown optional arg '" << c << "'\n";
             Diagnose(msg.str());
+            // What the game skips is lost to it: the record is kept as it was read.
+            if (DamagedLine() == 0)
+                SetDamagedLine(in.Line());
             in.SkipLine();
             break;
         }

@@ -58,6 +58,11 @@ public:
     bool ReadLine(std::string& line, std::size_t max = MaxLine);
     // Skips blanks and tabs only, never a line end.
     void SkipSpaces();
+    // What is left of the current line holds nothing but blanks.
+    bool RestOfLineBlank() const;
+    // A line end lies between `from` and the current position: a line of numbers that ran short
+    // took the next line's.
+    bool LineEndSince(std::size_t from) const;
     std::string ReadTildeText(bool tildeAnywhere = false);
 
     // Resumes after a damaged record: at the next line that begins with "#" and a digit (or "#-" and a
@@ -82,6 +87,8 @@ public:
 
 private:
     std::size_t SourceOffset(std::size_t normalised);
+    // Where the last line that opens a record or an area section begins; npos when none does.
+    std::size_t LastHeadLine() const;
 
     bool ReadSignedDigits(bool& negative, std::uint64_t& magnitude);
 
@@ -96,6 +103,8 @@ private:
     bool crlf = false;
     std::size_t mapText = 0;  // a position of the normalised text ...
     std::size_t mapRaw = 0;   // ... and the same place in the bytes
+    mutable std::size_t lastHead = 0;
+    mutable bool lastHeadKnown = false;
 };
 
 // "#" and digits alone on a line (blanks may follow): the head of the next record, where a tilde

@@ -126,23 +126,50 @@ void Thing::Write(std::ostream& out) const
 void Thing::Read(TextReader& in)
 {
     UpdateScope update(*this, UpdateScope::Cancel);
+    SetDamagedLine(0);
     ReadHead(in);
     name = in.ReadTildeText();
     action = in.ReadTildeText();
     view = in.ReadTildeText();
     use = in.ReadTildeText();
+    // Three lines of numbers; where they do not hold what they should, the values are guesses,
+    // reported once and the record kept as read.
+    auto lineEnded = [&](const char* what) {
+        if (!in.Failed() && in.RestOfLineBlank())
+            ReportGuess(*this, "Object", in.Line(), std::string("line ends before its ") + what);
+    };
+    auto leftOver = [&](const char* line) {
+        if (!in.Failed() && !in.RestOfLineBlank())
+            ReportGuess(*this, "Object", in.Line(), std::string("numbers or text left over at the end of the ") + line);
+    };
     in.ReadField(type);
+    lineEnded("extra flags");
     in.ReadField(extraFlags);
+    lineEnded("wear flags");
     in.ReadField(wearFlags);
+    lineEnded("restriction flags");
     in.ReadField(restrictionFlags);
-    for (int& v : values)
-        in.ReadInt(v);
+    leftOver("flags line");
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            lineEnded("values");
+        in.ReadInt(values[i]);
+    }
+    leftOver("values line");
     in.ReadInt(weight);
+    lineEnded("cost");
     in.ReadInt(cost);
+    lineEnded("rent");
     in.ReadInt(rent);
     if (in.Failed())
         return;
-    in.SkipLine();
+    // A block letter right after the last number begins the next block, as the game reads it.
+    in.SkipSpaces();
+    const int next = in.Peek();
+    if (next != 'A' && next != 'E' && next != 'L' && next != 'P') {
+        leftOver("weight line");
+        in.SkipLine();
+    }
 
     procs.clear();
     affects.clear();
@@ -190,6 +217,9 @@ void Thing::Read(TextReader& in)
                 in.ReadLine(rest);
             // Each report is a line of its own, so that a list of them stays readable.
             Diagnose("Error: " + std::string(1, c) + rest + "\n");
+            // The line is lost to the game: the record is kept as it was read.
+            if (DamagedLine() == 0)
+                SetDamagedLine(in.Line() > 1 ? in.Line() - 1 : 1);
             break;
         }
         }

@@ -175,15 +175,25 @@ bool AtRecordBoundary(TextReader& in)
 void Zone::Read(TextReader& in)
 {
     UpdateScope update(*this, UpdateScope::Cancel);
+    SetDamagedLine(0);
     ReadHead(in);
     name = in.ReadTildeText();
+    // Top room, lifespan and reset mode stand on one line, which the game reads as a line.
+    auto lineEnded = [&](const char* what) {
+        if (!in.Failed() && in.RestOfLineBlank())
+            ReportGuess(*this, "Zone", in.Line(), std::string("zone line ends before its ") + what);
+    };
     in.ReadInt(topRoom);
+    lineEnded("lifespan");
     in.ReadInt(lifespan);
+    lineEnded("reset mode");
     int mode = 0;
     if (in.ReadInt(mode))
         resetMode = mode;
     if (in.Failed())
         return;
+    if (!in.RestOfLineBlank())
+        ReportGuess(*this, "Zone", in.Line(), "numbers or text left over at the end of the zone line");
     in.SkipLine();
 
     static const std::string authorTag = "AUTHOR: ";
@@ -192,6 +202,8 @@ void Zone::Read(TextReader& in)
             std::ostringstream msg;
             msg << "Zone #" << vnum << ": No trailing 'S'\n";
             Diagnose(msg.str());
+            if (DamagedLine() == 0)
+                SetDamagedLine(in.Line());
             return;
         }
         ZoneItem item;
