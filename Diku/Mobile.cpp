@@ -219,9 +219,10 @@ void Mobile::Read(TextReader& in)
     action = in.ReadTildeText();
     view = in.ReadTildeText();
     description = in.ReadTildeText();
-    // The fixed part is read as a stream of numbers, as the game reads it; where its lines do not
-    // hold what they should (a number missing or one too many) the values are guesses, reported
-    // once and the record kept as read.
+    // The fixed part is read as a stream of numbers, as the game reads it, so where its line ends
+    // fall matters little; what the game cannot read right is a type line short of its speed or
+    // with numbers after it (every number after it shifts), and numbers after the last one, which
+    // it discards. Those values are guesses, reported once and the record kept as read.
     auto lineEnded = [&](const char* what) {
         if (!in.Failed() && in.RestOfLineBlank())
             ReportGuess(*this, "Mobile", in.Line(), std::string("line ends before its ") + what);
@@ -231,9 +232,7 @@ void Mobile::Read(TextReader& in)
             ReportGuess(*this, "Mobile", in.Line(), std::string("numbers or text left over at the end of the ") + line);
     };
     in.ReadField(actFlags);
-    lineEnded("affect flags");
     in.ReadField(affectFlags);
-    lineEnded("alignment");
     in.ReadInt(alignment);
     char letter = 'X';
     in.GetNonBlank(letter);
@@ -254,35 +253,23 @@ void Mobile::Read(TextReader& in)
     if (known) {
         leftOver("type line");
         in.ReadInt(level);
-        lineEnded("thac0");
         in.ReadInt(thac0);
-        lineEnded("armor class");
         in.ReadInt(armorClass);
-        lineEnded("hit points");
         in.ReadWord(hitPoints);
-        lineEnded("damage");
         in.ReadWord(damage);
-        leftOver("level line");
         int first = 0;
         if (in.ReadInt(first)) {
             if (first == -1) {
-                lineEnded("gold");
                 in.ReadInt(gold);
-                lineEnded("experience");
                 in.ReadInt(experience);
-                lineEnded("race");
                 in.ReadField(race);
             } else {
                 gold = first;
-                lineEnded("experience");
                 in.ReadInt(experience);
             }
         }
-        leftOver("gold line");
         in.ReadField(position);
-        lineEnded("default position");
         in.ReadField(defaultPosition);
-        lineEnded("sex");
         int s = 0;
         if (!in.ReadInt(s))
             return;
@@ -293,11 +280,8 @@ void Mobile::Read(TextReader& in)
             susceptibilities = 0u;
         } else if (s <= 5) {
             sex = s - 3;
-            lineEnded("resistances");
             in.ReadField(resistances);
-            lineEnded("immunities");
             in.ReadField(immunities);
-            lineEnded("susceptibilities");
             in.ReadField(susceptibilities);
         }
         if (in.Failed())

@@ -255,13 +255,20 @@ private:
     bool missing = false;
 };
 
-// Before a number that must stand on the line just begun: false (and the record reported) when
-// the line has ended, for the game would take the number from the next line.
-bool OnLine(TextReader& in, Room& room, const char* what)
+// Before a number of a line that the game reads as a stream: false (and the record reported)
+// when no number comes next, for the game would fail on what stands there ("S", the next block).
+bool NumberNext(TextReader& in, Room& room, const char* what)
 {
-    if (!in.RestOfLineBlank())
+    if (in.Failed())
+        return false;
+    const int line = in.Line();
+    if (!in.SkipBlanks())
+        return false;
+    const std::string_view ahead = in.Rest();
+    std::size_t i = ahead[0] == '-' || ahead[0] == '+' ? 1 : 0;
+    if (i < ahead.size() && ahead[i] >= '0' && ahead[i] <= '9')
         return true;
-    ReportGuess(room, "Room", in.Line(), what);
+    ReportGuess(room, "Room", line, what);
     return false;
 }
 
@@ -278,10 +285,8 @@ void Room::Read(TextReader& in)
     in.SkipBlanks();
     const int roomLine = in.Line();
     in.ReadInt(zone);
-    if (OnLine(in, *this, "room line ends before its flags"))
-        in.ReadField(flags);
-    if (OnLine(in, *this, "room line ends before its sector"))
-        in.ReadField(sector);
+    in.ReadField(flags);
+    in.ReadField(sector);
     if (in.Failed())
         return;
     std::string rest;
@@ -329,8 +334,8 @@ void Room::Read(TextReader& in)
             // is the dialect's fourth one.
             in.SkipBlanks();
             in.ReadField(e.flags);
-            if (OnLine(in, *this, "exit line ends before its key") && in.ReadInt(e.key) &&
-                OnLine(in, *this, "exit line ends before its destination") && in.ReadInt(e.toRoom)) {
+            if (NumberNext(in, *this, "exit line ends before its key") && in.ReadInt(e.key) &&
+                NumberNext(in, *this, "exit line ends before its destination") && in.ReadInt(e.toRoom)) {
                 in.SkipSpaces();
                 const int c = in.Peek();
                 const std::string_view ahead = in.Rest();

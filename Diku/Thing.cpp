@@ -132,34 +132,20 @@ void Thing::Read(TextReader& in)
     action = in.ReadTildeText();
     view = in.ReadTildeText();
     use = in.ReadTildeText();
-    // Three lines of numbers; where they do not hold what they should, the values are guesses,
-    // reported once and the record kept as read.
-    auto lineEnded = [&](const char* what) {
-        if (!in.Failed() && in.RestOfLineBlank())
-            ReportGuess(*this, "Object", in.Line(), std::string("line ends before its ") + what);
-    };
+    // The numbers are read as a stream, as the game reads them; what stands after the last one
+    // is discarded by the game, so a reading of it would be a guess, reported and kept as read.
     auto leftOver = [&](const char* line) {
         if (!in.Failed() && !in.RestOfLineBlank())
             ReportGuess(*this, "Object", in.Line(), std::string("numbers or text left over at the end of the ") + line);
     };
     in.ReadField(type);
-    lineEnded("extra flags");
     in.ReadField(extraFlags);
-    lineEnded("wear flags");
     in.ReadField(wearFlags);
-    lineEnded("restriction flags");
     in.ReadField(restrictionFlags);
-    leftOver("flags line");
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i > 0)
-            lineEnded("values");
-        in.ReadInt(values[i]);
-    }
-    leftOver("values line");
+    for (int& v : values)
+        in.ReadInt(v);
     in.ReadInt(weight);
-    lineEnded("cost");
     in.ReadInt(cost);
-    lineEnded("rent");
     in.ReadInt(rent);
     if (in.Failed())
         return;

@@ -178,20 +178,14 @@ void Zone::Read(TextReader& in)
     SetDamagedLine(0);
     ReadHead(in);
     name = in.ReadTildeText();
-    // Top room, lifespan and reset mode stand on one line, which the game reads as a line.
-    auto lineEnded = [&](const char* what) {
-        if (!in.Failed() && in.RestOfLineBlank())
-            ReportGuess(*this, "Zone", in.Line(), std::string("zone line ends before its ") + what);
-    };
     in.ReadInt(topRoom);
-    lineEnded("lifespan");
     in.ReadInt(lifespan);
-    lineEnded("reset mode");
     int mode = 0;
     if (in.ReadInt(mode))
         resetMode = mode;
     if (in.Failed())
         return;
+    // The game discards the rest of this line.
     if (!in.RestOfLineBlank())
         ReportGuess(*this, "Zone", in.Line(), "numbers or text left over at the end of the zone line");
     in.SkipLine();

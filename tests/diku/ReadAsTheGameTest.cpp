@@ -118,12 +118,12 @@ TEST(Guesses, AreReportedAtTheirLineAndMarkTheRecord)
          "#1\na~\nb~\nc\n~\nd\n~\n3 0 0\n45 10 10 10d10+40 1d4\n100 200\n8 8 1\n$~\n", 9,
          "Mobile #1 (line 9): type letter '4' is not one the format knows"},
         {"a number left over on a mobile's type line", "mob",
-         "#3680\na~\nb~\nc\n~\nd\n~\n3 0 0 N 8\n45 10 10 10d10+40 1d4\n100 200\n8 8 1\n$~\n", 8,
+         "#3680\na~\nb~\nc\n~\nd\n~\n3 0 0 N 8\n45 10 10 5 5\n100 200\n8 8 1\n$~\n", 8,
          "Mobile #3680 (line 8): numbers or text left over at the end of the type line"},
-        {"a mobile's position line cut short", "mob",
-         "#9434\na~\nb~\nc\n~\nd\n~\n3 0 0 A 1\n11 10 3 5 4d6+1\n-1 200 6 2\n8 8 3\n#9435\na~\nb~\nc\n~\nd\n~\n"
-         "3 0 0 N\n1 20 10 1d1 1d1\n0 0\n8 8 1\n$~\n",
-         11, "Mobile #9434 (line 11): line ends before its resistances"},
+        {"numbers after a mobile's last one, which the game discards", "mob",
+         "#2716\na~\nb~\nc\n~\nd\n~\n2115 2048 0 S\n1 0 10 1d1+1 1d1+1\n-1 0 1 48\n8 8 7 0 134655 0\n"
+         "#2717\na~\nb~\nc\n~\nd\n~\n3 0 0 N\n1 20 10 1d1 1d1\n0 0\n8 8 1\n$~\n",
+         11, "Mobile #2716 (line 11): numbers or text left over at the end of the position line"},
         {"an exit line cut short", "wld", "#1703\nOutside~\n~\n11 0 3\nD2\n~\n~\n1702\nS\n#1704\nIn~\n~\n11 0 0\nS\n$~\n",
          8, "Room #1703 (line 8): exit line ends before its key"},
         {"text left over on the room line", "wld", "#5\nRoom~\n~\n11 0 3 4 junk\nS\n$~\n", 4,
@@ -133,8 +133,6 @@ TEST(Guesses, AreReportedAtTheirLineAndMarkTheRecord)
         {"text left over on an object's weight line", "obj",
          "#7\na~\nb~\nc~\n~\n5 0 1 0\n0 0 0 0\n1 2 3 junk\n$~\n", 8,
          "Object #7 (line 8): numbers or text left over at the end of the weight line"},
-        {"an object's values line cut short", "obj", "#8\na~\nb~\nc~\n~\n5 0 1 0\n0 0 0\n0 1 2 3\n$~\n", 7,
-         "Object #8 (line 7): line ends before its values"},
         {"a number left over on a zone line", "zon", "#9\nZone~\n199 15 2 7\nS\n$~\n", 3,
          "Zone #9 (line 3): numbers or text left over at the end of the zone line"},
     };
@@ -149,8 +147,7 @@ TEST(Guesses, AreReportedAtTheirLineAndMarkTheRecord)
         file.LoadBytes(c.text, "test");
         ASSERT_GT(file.Count(), 0);
         EXPECT_NE(capture.Text().find(c.message), std::string::npos) << capture.Text();
-        // A guess that later fails the stream leaves the record marked at the failure.
-        EXPECT_GE(file.At(0)->DamagedLine(), c.line);
+        EXPECT_EQ(file.At(0)->DamagedLine(), c.line);
         ASSERT_FALSE(capture.Findings().empty());
         EXPECT_EQ(capture.Findings().front().line, c.line);
         // The records after it read as they should.
