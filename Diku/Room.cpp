@@ -222,7 +222,11 @@ namespace {
 // absent instead of taking numbers from the exits below.
 class LineFields {
 public:
-    LineFields(std::string line, Room& room, int lineNo) : in(std::move(line)), room(room), lineNo(lineNo) {}
+    // `outer` has read the line, which began at `start`.
+    LineFields(std::string line, Room& room, const TextReader& outer, std::size_t start)
+        : in(std::move(line)), room(room), outer(outer), start(start)
+    {
+    }
 
     template <class V>
     bool Take(V& value, const char* what)
@@ -231,7 +235,7 @@ public:
             return false;
         if (!in.SkipBlanks() || !Read(value)) {
             missing = true;
-            ReportGuess(room, "Room", lineNo, std::string("room line ends before its ") + what);
+            ReportGuess(room, "Room", outer.LineAt(start), std::string("room line ends before its ") + what);
             return false;
         }
         return true;
@@ -241,7 +245,7 @@ public:
     void CheckRest()
     {
         if (!missing && !in.RestOfLineBlank())
-            ReportGuess(room, "Room", lineNo, "text left over at the end of the room line");
+            ReportGuess(room, "Room", outer.LineAt(start), "text left over at the end of the room line");
     }
 
 private:
@@ -251,7 +255,8 @@ private:
 
     TextReader in;
     Room& room;
-    int lineNo;
+    const TextReader& outer;
+    std::size_t start;
     bool missing = false;
 };
 
@@ -261,14 +266,14 @@ bool NumberNext(TextReader& in, Room& room, const char* what)
 {
     if (in.Failed())
         return false;
-    const int line = in.Line();
+    const std::size_t at = in.Pos();
     if (!in.SkipBlanks())
         return false;
     const std::string_view ahead = in.Rest();
     std::size_t i = ahead[0] == '-' || ahead[0] == '+' ? 1 : 0;
     if (i < ahead.size() && ahead[i] >= '0' && ahead[i] <= '9')
         return true;
-    ReportGuess(room, "Room", line, what);
+    ReportGuess(room, "Room", in.LineAt(at), what);
     return false;
 }
 
@@ -283,7 +288,7 @@ void Room::Read(TextReader& in)
 
     SetDamagedLine(0);
     in.SkipBlanks();
-    const int roomLine = in.Line();
+    const std::size_t roomLine = in.Pos();
     in.ReadInt(zone);
     in.ReadField(flags);
     in.ReadField(sector);
@@ -292,7 +297,7 @@ void Room::Read(TextReader& in)
     std::string rest;
     in.ReadLine(rest);
     in.Clear();
-    LineFields line(rest, *this, roomLine);
+    LineFields line(rest, *this, in, roomLine);
     if (sector == -1) {
         teleDelay = 0;
         if (line.Take(teleTime, "teleport time") && line.Take(teleRoom, "teleport room") &&

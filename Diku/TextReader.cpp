@@ -489,6 +489,15 @@ std::size_t TextReader::LastHeadLine() const
     return lastHead;
 }
 
+int TextReader::LineAt(std::size_t earlier) const
+{
+    const std::size_t to = std::min(pos, text.size());
+    earlier = std::min(earlier, to);
+    const auto between = std::count(text.begin() + static_cast<std::ptrdiff_t>(earlier),
+                                     text.begin() + static_cast<std::ptrdiff_t>(to), '\n');
+    return Line() - static_cast<int>(between);
+}
+
 int TextReader::Line() const
 {
     if (pos < linePos) {

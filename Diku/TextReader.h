@@ -72,6 +72,8 @@ public:
 
     std::size_t Pos() const { return pos; }
     int Line() const;  // 1-based line of the current position
+    // The line of an earlier position; counted only when asked, as reports are rare.
+    int LineAt(std::size_t earlier) const;
     std::size_t Size() const { return text.size(); }
     std::string_view Rest() const { return std::string_view(text).substr(pos); }
     std::string_view Text() const { return text; }
