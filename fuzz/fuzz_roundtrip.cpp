@@ -1,10 +1,12 @@
 // The round-trip property for every record kind and for the area file: whatever a reader made of
-// its input, saving it gives a text that reads back with the problems the input had and no new
-// ones, and saves again to the same bytes.
+// its input, saving it gives a text that reads back with no problem its input did not have, and
+// that saves again to the same bytes.
 
 #include "FuzzSupport.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "Diku/AreFile.h"
@@ -28,18 +30,27 @@ std::string WithoutLines(const std::string& message)
     return out;
 }
 
+struct Problems {
+    std::vector<std::string> messages;  // sorted, without their line numbers
+    std::set<std::pair<std::string, int>> records;  // the records they name
+};
+
 template <class Holder>
-std::vector<std::string> ReadProblems(Holder& holder, const std::string& text)
+Problems ReadProblems(Holder& holder, const std::string& text)
 {
     Diku::DiagnosticCapture capture;
     Fuzz::ReadInto(holder, text);
-    std::vector<std::string> problems;
-    for (const Diku::Finding& f : capture.Findings())
+    Problems problems;
+    for (const Diku::Finding& f : capture.Findings()) {
         // A saved area ends without "#EOF", so its reader meets the end where a section keyword
         // belongs and names the empty word; that says nothing about the records.
-        if (f.message != "Unknown File Section:")
-            problems.push_back(WithoutLines(f.message));
-    std::sort(problems.begin(), problems.end());
+        if (f.message == "Unknown File Section:")
+            continue;
+        problems.messages.push_back(WithoutLines(f.message));
+        if (!f.kind.empty())
+            problems.records.insert({f.kind, f.vnum});
+    }
+    std::sort(problems.messages.begin(), problems.messages.end());
     return problems;
 }
 
@@ -48,19 +59,26 @@ void CheckRoundTrip(std::string_view input)
 {
     Fuzz::CheckUntouchedComesBack<Holder>(input);
     Holder first;
-    const std::vector<std::string> before = ReadProblems(first, Diku::TextReader::Normalize(input));
+    const Problems before = ReadProblems(first, Diku::TextReader::Normalize(input));
     const std::string saved = Fuzz::SaveText(first);
     Holder again;
-    const std::vector<std::string> after = ReadProblems(again, saved);
+    const Problems after = ReadProblems(again, saved);
     std::vector<std::string> added;
-    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added));
-    if (!added.empty()) {
-        std::string list;
-        for (const std::string& p : added)
-            list += p + "\n";
+    std::set_difference(after.messages.begin(), after.messages.end(), before.messages.begin(),
+                        before.messages.end(), std::back_inserter(added));
+    // A record its input already reported may be reported otherwise after a save: a writer that
+    // rewrites it from what could be read cannot give the same damage back. A record that read
+    // cleanly must read cleanly, and problems outside records must not grow.
+    std::string list;
+    for (const std::string& p : added) {
+        Diku::Finding f = Diku::ReadingFinding(p, "", 0);
+        if (!f.kind.empty() && before.records.count({f.kind, f.vnum}))
+            continue;
+        list += p + "\n";
+    }
+    if (!list.empty())
         Fuzz::Fail("reading a saved text reported problems its input did not have",
                    "input:\n" + std::string(input) + "\nsaved:\n" + saved + "\nnew problems:\n" + list);
-    }
     const std::string resaved = Fuzz::SaveText(again);
     if (resaved != saved)
         Fuzz::Fail("saving what was read from a save changed the text",
