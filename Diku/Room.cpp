@@ -334,9 +334,9 @@ void Room::Read(TextReader& in)
             in.SkipLine(79);
             e.description = in.ReadTildeText();
             e.keywords = in.ReadTildeText();
-            // Flags, key and destination stand on one line. A block letter right after the
-            // destination ("0 0 -1E") begins the next block, as the game reads it; a number there
-            // is the dialect's fourth one.
+            // Flags, key and destination are numbers the game reads as a stream. A block letter
+            // right after the destination ("0 0 -1E") begins the next block, as the game reads it;
+            // a number there is the dialect's fourth one.
             in.SkipBlanks();
             in.ReadField(e.flags);
             if (NumberNext(in, *this, "exit line ends before its key") && in.ReadInt(e.key) &&

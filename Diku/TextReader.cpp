@@ -189,12 +189,6 @@ bool TextReader::RestOfLineBlank() const
     return true;
 }
 
-bool TextReader::LineEndSince(std::size_t from) const
-{
-    const std::size_t to = std::min(pos, text.size());
-    return from < to && std::string_view(text).substr(from, to - from).find('\n') != std::string_view::npos;
-}
-
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }

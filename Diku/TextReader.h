@@ -60,9 +60,6 @@ public:
     void SkipSpaces();
     // What is left of the current line holds nothing but blanks.
     bool RestOfLineBlank() const;
-    // A line end lies between `from` and the current position: a line of numbers that ran short
-    // took the next line's.
-    bool LineEndSince(std::size_t from) const;
     std::string ReadTildeText(bool tildeAnywhere = false);
 
     // Resumes after a damaged record: at the next line that begins with "#" and a digit (or "#-" and a
