@@ -1,5 +1,7 @@
 #include "Diku/Diagnostics.h"
 
+#include "Diku/DikuItem.h"
+
 #include <cstdio>
 
 #include "Diku/TextReader.h"
@@ -63,6 +65,18 @@ void Diagnose(const std::string& text)
 void DiagnoseAt(int line, const std::string& text)
 {
     Report(line, text);
+}
+
+void ReportGuess(DikuItem& record, const char* kind, int line, const std::string& what)
+{
+    if (record.DamagedLine() != 0)
+        return;
+    record.SetDamagedLine(line > 0 ? line : 1);
+    std::string text = std::string(kind) + " #" + std::to_string(record.GetVnum());
+    if (line > 0)
+        text += " (line " + std::to_string(line) + ")";
+    text += ": " + what + "; the record is kept as read\n";
+    DiagnoseAt(line, text);
 }
 
 DiagnosticSink SetDiagnosticSink(DiagnosticSink sink)

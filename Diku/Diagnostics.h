@@ -12,6 +12,7 @@
 namespace Diku {
 
 class TextReader;
+class DikuItem;
 
 using DiagnosticSink = std::function<void(const std::string& text)>;
 using FindingSink = std::function<void(const Finding& finding)>;
@@ -21,6 +22,11 @@ using FindingSink = std::function<void(const Finding& finding)>;
 void Diagnose(const std::string& text);
 // The same for a reader that knows the problem's line better than the reading position tells.
 void DiagnoseAt(int line, const std::string& text);
+
+// A reading that had to guess ("Room", record, line, what it met): reported like the other
+// reading problems and the record marked damaged, so that every writer keeps it as it was read.
+// A record reports its first guess only: after it every later field is a guess as well.
+void ReportGuess(DikuItem& record, const char* kind, int line, const std::string& what);
 
 // Replaces the sink; returns the previous one. An empty sink restores standard error.
 DiagnosticSink SetDiagnosticSink(DiagnosticSink sink);

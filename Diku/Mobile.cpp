@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Diku/Diagnostics.h"
 #include "Diku/TextFormat.h"
 #include "Diku/TextReader.h"
 #include "Diku/Thing.h"
@@ -212,11 +213,24 @@ void Mobile::Write(std::ostream& out) const
 void Mobile::Read(TextReader& in)
 {
     UpdateScope update(*this, UpdateScope::Cancel);
+    SetDamagedLine(0);
     ReadHead(in);
     name = in.ReadTildeText();
     action = in.ReadTildeText();
     view = in.ReadTildeText();
     description = in.ReadTildeText();
+    // The fixed part is read as a stream of numbers, as the game reads it, so where its line ends
+    // fall matters little; what the game cannot read right is a type line short of its speed or
+    // with numbers after it (every number after it shifts), and numbers after the last one, which
+    // it discards. Those values are guesses, reported once and the record kept as read.
+    auto lineEnded = [&](const char* what) {
+        if (!in.Failed() && in.RestOfLineBlank())
+            ReportGuess(*this, "Mobile", in.Line(), std::string("line ends before its ") + what);
+    };
+    auto leftOver = [&](const char* line) {
+        if (!in.Failed() && !in.RestOfLineBlank())
+            ReportGuess(*this, "Mobile", in.Line(), std::string("numbers or text left over at the end of the ") + line);
+    };
     in.ReadField(actFlags);
     in.ReadField(affectFlags);
     in.ReadInt(alignment);
@@ -224,14 +238,20 @@ void Mobile::Read(TextReader& in)
     in.GetNonBlank(letter);
     type = letter;
     procs.clear();
+    const bool known = HasSpeed(letter) || letter == 'N' || letter == 'S';
+    if (!known && !in.Failed())
+        ReportGuess(*this, "Mobile", in.Line(),
+                    std::string("type letter '") + letter + "' is not one the format knows (a line missing?)");
 
     if (HasSpeed(letter)) {
         int s = 0;
+        lineEnded("speed");
         // Kept as a wide sum: the largest number in a file must not overflow the speed.
         if (in.ReadInt(s))
             speed = s == INT32_MAX ? s : s + 1;
     }
-    if (HasSpeed(letter) || letter == 'N' || letter == 'S') {
+    if (known) {
+        leftOver("type line");
         in.ReadInt(level);
         in.ReadInt(thac0);
         in.ReadInt(armorClass);
@@ -266,7 +286,14 @@ void Mobile::Read(TextReader& in)
         }
         if (in.Failed())
             return;
-        in.SkipLine();
+        // A block letter right after the last number begins the next block; anything else there
+        // is lost to the game, which discards the rest of the line.
+        in.SkipSpaces();
+        const int next = in.Peek();
+        if (letter == 'L' || (next != 'P' && next != 'S' && next != 'F')) {
+            leftOver("position line");
+            in.SkipLine();
+        }
         if (letter == 'L') {
             sound = in.ReadTildeText();
             distantSound = in.ReadTildeText();

@@ -321,6 +321,9 @@ private:
             case 'E':
                 need(ObjectKind, 1, "object");
                 needMobileBefore();
+                // Without a position the game equips nothing where the builder meant it to.
+                if (!has(3))
+                    report(Severity::Warning, "reset-args", "has no worn position");
                 if (has(3) && !WearPositionNames.At(arg(3)))
                     report(Severity::Warning, "wear-position",
                            "equips at position " + std::to_string(arg(3)) + ", which is no worn position");
@@ -328,6 +331,8 @@ private:
             case 'P':
                 need(ObjectKind, 1, "object");
                 need(ObjectKind, 3, "container");
+                if (!has(3))
+                    report(Severity::Warning, "reset-args", "has no container argument");
                 if (has(3) && (!Checked(ObjectKind) || index[ObjectKind].count(arg(3))) &&
                     !objectsLoaded.count(arg(3)))
                     report(Severity::Warning, "reset-order",
@@ -406,6 +411,11 @@ private:
                 return lines;
             };
             const std::string missing = ", which is not in the checked files";
+            // A shop without a keeper or a room is one nobody can trade with.
+            if (shop.keeper == 0)
+                Add(Severity::Warning, "shop-unset", ref, ShopKind, vnum, at().keeper, name + " has no keeper (mobile 0)");
+            if (shop.room == 0)
+                Add(Severity::Warning, "shop-unset", ref, ShopKind, vnum, at().room, name + " has no room (room 0)");
             if (!NamesNothing(shop.keeper) && !Exists(MobileKind, shop.keeper))
                 Add(Severity::Error, "shop-target", ref, ShopKind, vnum, at().keeper,
                     name + " names keeper mobile #" + std::to_string(shop.keeper) + missing);

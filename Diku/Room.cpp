@@ -222,7 +222,11 @@ namespace {
 // absent instead of taking numbers from the exits below.
 class LineFields {
 public:
-    LineFields(std::string line, int vnum) : in(std::move(line)), vnum(vnum) {}
+    // `outer` has read the line, which began at `start`.
+    LineFields(std::string line, Room& room, const TextReader& outer, std::size_t start)
+        : in(std::move(line)), room(room), outer(outer), start(start)
+    {
+    }
 
     template <class V>
     bool Take(V& value, const char* what)
@@ -231,12 +235,17 @@ public:
             return false;
         if (!in.SkipBlanks() || !Read(value)) {
             missing = true;
-            std::ostringstream msg;
-            msg << "Room #" << vnum << ": room line ends before its " << what << "\n";
-            Diagnose(msg.str());
+            ReportGuess(room, "Room", outer.LineAt(start), std::string("room line ends before its ") + what);
             return false;
         }
         return true;
+    }
+
+    // The game discards the rest of the room line, so whatever stands there is lost to it.
+    void CheckRest()
+    {
+        if (!missing && !in.RestOfLineBlank())
+            ReportGuess(room, "Room", outer.LineAt(start), "text left over at the end of the room line");
     }
 
 private:
@@ -245,9 +254,28 @@ private:
     bool Read(Field& f) { return in.ReadField(f); }
 
     TextReader in;
-    int vnum;
+    Room& room;
+    const TextReader& outer;
+    std::size_t start;
     bool missing = false;
 };
+
+// Before a number of a line that the game reads as a stream: false (and the record reported)
+// when no number comes next, for the game would fail on what stands there ("S", the next block).
+bool NumberNext(TextReader& in, Room& room, const char* what)
+{
+    if (in.Failed())
+        return false;
+    const std::size_t at = in.Pos();
+    if (!in.SkipBlanks())
+        return false;
+    const std::string_view ahead = in.Rest();
+    std::size_t i = ahead[0] == '-' || ahead[0] == '+' ? 1 : 0;
+    if (i < ahead.size() && ahead[i] >= '0' && ahead[i] <= '9')
+        return true;
+    ReportGuess(room, "Room", in.LineAt(at), what);
+    return false;
+}
 
 } // namespace
 
@@ -258,6 +286,9 @@ void Room::Read(TextReader& in)
     name = in.ReadTildeText();
     description = in.ReadTildeText();
 
+    SetDamagedLine(0);
+    in.SkipBlanks();
+    const std::size_t roomLine = in.Pos();
     in.ReadInt(zone);
     in.ReadField(flags);
     in.ReadField(sector);
@@ -266,7 +297,7 @@ void Room::Read(TextReader& in)
     std::string rest;
     in.ReadLine(rest);
     in.Clear();
-    LineFields line(rest, vnum);
+    LineFields line(rest, *this, in, roomLine);
     if (sector == -1) {
         teleDelay = 0;
         if (line.Take(teleTime, "teleport time") && line.Take(teleRoom, "teleport room") &&
@@ -285,6 +316,7 @@ void Room::Read(TextReader& in)
     }
     if (flags.Value() & RoomFlagTunnel)
         line.Take(mobLimit, "mob limit");
+    line.CheckRest();
 
     procs.clear();
     extraDescs.clear();
@@ -302,15 +334,25 @@ void Room::Read(TextReader& in)
             in.SkipLine(79);
             e.description = in.ReadTildeText();
             e.keywords = in.ReadTildeText();
+            // Flags, key and destination are numbers the game reads as a stream. A block letter
+            // right after the destination ("0 0 -1E") begins the next block, as the game reads it;
+            // a number there is the dialect's fourth one.
+            in.SkipBlanks();
             in.ReadField(e.flags);
-            in.ReadInt(e.key);
-            if (in.ReadInt(e.toRoom)) {
-                std::string rest;
+            if (NumberNext(in, *this, "exit line ends before its key") && in.ReadInt(e.key) &&
+                NumberNext(in, *this, "exit line ends before its destination") && in.ReadInt(e.toRoom)) {
                 in.SkipSpaces();
-                if (in.Peek() != '\n' && in.Peek() != -1 && in.ReadLine(rest)) {
-                    while (!rest.empty() && IsBlank(static_cast<unsigned char>(rest.back())))
-                        rest.pop_back();
-                    e.extra = rest;
+                const int c = in.Peek();
+                const std::string_view ahead = in.Rest();
+                const bool sign = (c == '-' || c == '+') && ahead.size() > 1 && ahead[1] >= '0' && ahead[1] <= '9';
+                if ((c >= '0' && c <= '9') || sign) {
+                    std::size_t n = sign ? 1 : 0;
+                    while (n < ahead.size() && ahead[n] >= '0' && ahead[n] <= '9')
+                        ++n;
+                    e.extra = std::string(ahead.substr(0, n));
+                    // Digits too many for a number are passed over all the same.
+                    std::int32_t skipped = 0;
+                    in.ReadInt(skipped);
                 }
                 in.Clear();
             }
@@ -339,6 +381,8 @@ void Room::Read(TextReader& in)
             std::ostringstream msg;
             msg << "Room #" << vnum << ": No trailing 'S'\n";
             Diagnose(msg.str());
+            if (DamagedLine() == 0)
+                SetDamagedLine(in.Line());
             in.Unget();
             return;
         }
@@ -346,6 +390,9 @@ void Room::Read(TextReader& in)
             std::ostringstream msg;
             msg << "Room #" << vnum << ": Unknown optional arg '" << c << "'\n";
             Diagnose(msg.str());
+            // What the game skips is lost to it: the record is kept as it was read.
+            if (DamagedLine() == 0)
+                SetDamagedLine(in.Line());
             in.SkipLine();
             break;
         }

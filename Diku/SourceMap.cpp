@@ -107,6 +107,17 @@ SourceMap::SourceMap(std::string_view t, const std::string& fileKind) : text(t)
             records.back().endLine = line;
     };
     const int count = LineCount();
+    // A line that begins with "$" ends the records only where no record head of the same list
+    // follows it; before one it is a line of some text ("$c0013" colour codes).
+    std::vector<bool> headFollows(static_cast<std::size_t>(count) + 2, false);
+    for (int n = count; n >= 1; --n) {
+        const std::string_view line = TrimLeft(Line(n));
+        int ignored = 0;
+        if (line.size() > 1 && line[0] == '#' && line[1] >= 'A' && line[1] <= 'Z')
+            headFollows[static_cast<std::size_t>(n)] = false;
+        else
+            headFollows[static_cast<std::size_t>(n)] = HeadNumber(line, ignored) || headFollows[static_cast<std::size_t>(n) + 1];
+    }
     for (int n = 1; n <= count; ++n) {
         const std::string_view line = TrimLeft(Line(n));
         if (line.empty())
@@ -118,7 +129,7 @@ SourceMap::SourceMap(std::string_view t, const std::string& fileKind) : text(t)
                 ++w;
             close(n);
             section = SectionKind(line.substr(0, w));
-        } else if (line[0] == '$') {
+        } else if (line[0] == '$' && !headFollows[static_cast<std::size_t>(n) + 1]) {
             close(n);
             if (!area)
                 break;

@@ -181,6 +181,14 @@ void TextReader::SkipSpaces()
         ++pos;
 }
 
+bool TextReader::RestOfLineBlank() const
+{
+    for (std::size_t p = pos; p < text.size() && text[p] != '\n'; ++p)
+        if (!IsBlank(static_cast<unsigned char>(text[p])))
+            return false;
+    return true;
+}
+
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
@@ -442,8 +450,15 @@ void TextReader::SkipToRecordHead()
         const char c = text[p];
         // A record head, the end mark, or an area section keyword ("#OBJECTS", "#EOF"), which
         // the area reader must still see.
-        if (c == '$' || (c == '#' && p + 1 < text.size() && (IsDigit(text[p + 1]) || IsUpper(text[p + 1]))))
+        if (c == '#' && p + 1 < text.size() && (IsDigit(text[p + 1]) || IsUpper(text[p + 1])))
             break;
+        // A "$" line with records still after it is a line of some text ("$c0013" colour codes),
+        // not the end mark: stopping there would lose every record after it.
+        if (c == '$') {
+            const std::size_t head = LastHeadLine();
+            if (head == std::string::npos || head < p)
+                break;
+        }
         // A negative head ("#-5") is still a record head: the reader reports it and reads on.
         if (c == '#' && p + 2 < text.size() && text[p + 1] == '-' && IsDigit(text[p + 2]))
             break;
@@ -451,6 +466,30 @@ void TextReader::SkipToRecordHead()
         p = nl == std::string::npos ? text.size() : nl + 1;
     }
     pos = p;
+}
+
+std::size_t TextReader::LastHeadLine() const
+{
+    if (lastHeadKnown)
+        return lastHead;
+    lastHeadKnown = true;
+    lastHead = std::string::npos;
+    for (std::size_t p = 0; p < text.size();) {
+        if (text[p] == '#' && p + 1 < text.size() && (IsDigit(text[p + 1]) || IsUpper(text[p + 1])))
+            lastHead = p;
+        const std::size_t nl = text.find('\n', p);
+        p = nl == std::string::npos ? text.size() : nl + 1;
+    }
+    return lastHead;
+}
+
+int TextReader::LineAt(std::size_t earlier) const
+{
+    const std::size_t to = std::min(pos, text.size());
+    earlier = std::min(earlier, to);
+    const auto between = std::count(text.begin() + static_cast<std::ptrdiff_t>(earlier),
+                                     text.begin() + static_cast<std::ptrdiff_t>(to), '\n');
+    return Line() - static_cast<int>(between);
 }
 
 int TextReader::Line() const

@@ -58,6 +58,8 @@ public:
     bool ReadLine(std::string& line, std::size_t max = MaxLine);
     // Skips blanks and tabs only, never a line end.
     void SkipSpaces();
+    // What is left of the current line holds nothing but blanks.
+    bool RestOfLineBlank() const;
     std::string ReadTildeText(bool tildeAnywhere = false);
 
     // Resumes after a damaged record: at the next line that begins with "#" and a digit (or "#-" and a
@@ -67,6 +69,8 @@ public:
 
     std::size_t Pos() const { return pos; }
     int Line() const;  // 1-based line of the current position
+    // The line of an earlier position; counted only when asked, as reports are rare.
+    int LineAt(std::size_t earlier) const;
     std::size_t Size() const { return text.size(); }
     std::string_view Rest() const { return std::string_view(text).substr(pos); }
     std::string_view Text() const { return text; }
@@ -82,6 +86,8 @@ public:
 
 private:
     std::size_t SourceOffset(std::size_t normalised);
+    // Where the last line that opens a record or an area section begins; npos when none does.
+    std::size_t LastHeadLine() const;
 
     bool ReadSignedDigits(bool& negative, std::uint64_t& magnitude);
 
@@ -96,6 +102,8 @@ private:
     bool crlf = false;
     std::size_t mapText = 0;  // a position of the normalised text ...
     std::size_t mapRaw = 0;   // ... and the same place in the bytes
+    mutable std::size_t lastHead = 0;
+    mutable bool lastHeadKnown = false;
 };
 
 // "#" and digits alone on a line (blanks may follow): the head of the next record, where a tilde

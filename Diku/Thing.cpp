@@ -126,11 +126,18 @@ void Thing::Write(std::ostream& out) const
 void Thing::Read(TextReader& in)
 {
     UpdateScope update(*this, UpdateScope::Cancel);
+    SetDamagedLine(0);
     ReadHead(in);
     name = in.ReadTildeText();
     action = in.ReadTildeText();
     view = in.ReadTildeText();
     use = in.ReadTildeText();
+    // The numbers are read as a stream, as the game reads them; what stands after the last one
+    // is discarded by the game, so a reading of it would be a guess, reported and kept as read.
+    auto leftOver = [&](const char* line) {
+        if (!in.Failed() && !in.RestOfLineBlank())
+            ReportGuess(*this, "Object", in.Line(), std::string("numbers or text left over at the end of the ") + line);
+    };
     in.ReadField(type);
     in.ReadField(extraFlags);
     in.ReadField(wearFlags);
@@ -142,7 +149,13 @@ void Thing::Read(TextReader& in)
     in.ReadInt(rent);
     if (in.Failed())
         return;
-    in.SkipLine();
+    // A block letter right after the last number begins the next block, as the game reads it.
+    in.SkipSpaces();
+    const int next = in.Peek();
+    if (next != 'A' && next != 'E' && next != 'L' && next != 'P') {
+        leftOver("weight line");
+        in.SkipLine();
+    }
 
     procs.clear();
     affects.clear();
@@ -190,6 +203,9 @@ void Thing::Read(TextReader& in)
                 in.ReadLine(rest);
             // Each report is a line of its own, so that a list of them stays readable.
             Diagnose("Error: " + std::string(1, c) + rest + "\n");
+            // The line is lost to the game: the record is kept as it was read.
+            if (DamagedLine() == 0)
+                SetDamagedLine(in.Line() > 1 ? in.Line() - 1 : 1);
             break;
         }
         }

@@ -188,6 +188,7 @@ bool AtRecordBoundary(TextReader& in)
 void Zone::Read(TextReader& in)
 {
     UpdateScope update(*this, UpdateScope::Cancel);
+    SetDamagedLine(0);
     ReadHead(in);
     name = in.ReadTildeText();
     in.ReadInt(topRoom);
@@ -197,6 +198,9 @@ void Zone::Read(TextReader& in)
         resetMode = mode;
     if (in.Failed())
         return;
+    // The game discards the rest of this line.
+    if (!in.RestOfLineBlank())
+        ReportGuess(*this, "Zone", in.Line(), "numbers or text left over at the end of the zone line");
     in.SkipLine();
 
     static const std::string authorTag = "AUTHOR: ";
@@ -205,6 +209,8 @@ void Zone::Read(TextReader& in)
             std::ostringstream msg;
             msg << "Zone #" << vnum << ": No trailing 'S'\n";
             Diagnose(msg.str());
+            if (DamagedLine() == 0)
+                SetDamagedLine(in.Line());
             return;
         }
         ZoneItem item;

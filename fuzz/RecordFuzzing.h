@@ -22,6 +22,13 @@ std::string WriteRecord(const T& record)
     return out.str();
 }
 
+// Whether the last record ReadRecord read was damaged: its reader failed or reported a problem.
+inline bool& LastReadDamaged()
+{
+    static bool damaged = false;
+    return damaged;
+}
+
 template <class T>
 void CheckRecordRoundTrip(const T& record)
 {
@@ -38,7 +45,9 @@ void CheckRecordRoundTrip(const T& record)
             problems += "the reader failed\n";
         problems += capture.Text();
     }
-    if (!problems.empty())
+    // A record damaged as read is written from what could be read, which may read as damaged
+    // again; a record that read cleanly must read cleanly once written.
+    if (!problems.empty() && !LastReadDamaged())
         Fail("reading a written record reported problems", "saved:\n" + saved + "\nproblems:\n" + problems);
     const std::string resaved = WriteRecord(again);
     if (resaved != saved)
@@ -68,7 +77,9 @@ T ReadRecord(std::string_view input)
 {
     T record;
     Diku::TextReader in(Diku::TextReader::Normalize(input));
+    Diku::DiagnosticCapture capture;
     record.Read(in);
+    LastReadDamaged() = in.Failed() || !capture.Text().empty();
     return record;
 }
 

@@ -36,7 +36,7 @@ TEST(FindingTest, ReadingProblemsCarryTheLineOfTheirCause)
         {"unknown optional block of a room", "#ROOMS\n#5\nHall~\n~\n0 0 0\nX junk\nS\n", 6, "room", 5,
          "Room #5: Unknown optional arg 'X'"},
         {"room line too short", "#ROOMS\n#5\nHall~\n~\n0 0 -1 10\nS\n", 5, "room", 5,
-         "Room #5: room line ends before its teleport room"},
+         "Room #5 (line 5): room line ends before its teleport room; the record is kept as read"},
         {"room cut short by the next record", "#ROOMS\n#5\nHall~\n~\n0 0 0\n#6\nYard~\n~\n0 0 0\nS\n", 6, "room", 5,
          "Room #5: No trailing 'S'"},
         {"stray line between records", "#ROOMS\n#5\nHall~\n~\n0 0 0\nS\nstray words\n#6\nYard~\n~\n0 0 0\nS\n", 7, "",

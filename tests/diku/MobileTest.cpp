@@ -184,7 +184,12 @@ TEST(MobileFormat, UnknownTypeLetterKeepsTheOldNumbersAndSkipsOtherCharacters)
     EXPECT_EQ(file.Get(0)->type, 'Q');
     EXPECT_EQ(file.Get(0)->level, 1);
     EXPECT_EQ(file.Get(0)->sound, "noise");
-    EXPECT_EQ(capture.Text(), "");
+    // The letter is a guess at what the line meant: reported, and the record kept as read.
+    EXPECT_EQ(capture.Text(),
+              "Mobile #1 (line 6): type letter 'Q' is not one the format knows (a line missing?); the record is kept as "
+              "read\n");
+    EXPECT_NE(file.Get(0)->DamagedLine(), 0);
+    EXPECT_EQ(file.Get(1)->DamagedLine(), 0);
 }
 
 TEST(MobileTexts, DescribeAndEquipment)

@@ -48,7 +48,7 @@ TEST(DamagedRecords, ADamagedRecordIsReportedAndTheRecordsAfterItAreStillRead)
     CheckDamage<Room>({"room", goodRoom + "#2\nB~\n~\n0 zero 0\nS\n" + goodRoom3 + "$~\n", {1, 2, 3},
                        "Room #2 (line 6)"});
     CheckDamage<Room>({"room exit", goodRoom + "#2\nB~\n~\n0 0 0\nD0\n~\n~\n0 0\nS\n" + goodRoom3, {1, 2, 3},
-                       "Room #2 (line 6)"});
+                       "Room #2 (line 13): exit line ends before its destination"});
     // An exit description without its tilde stops at the next record's head instead of swallowing it.
     CheckDamage<Room>({"room exit without tilde", goodRoom + "#2\nB~\n~\n0 0 0\nD5\nA cave mouth.\nS\n" + goodRoom3,
                        {1, 2, 3}, "Room #2 (line 6)"});
