@@ -15,6 +15,7 @@
 #include "Diku/EditCommand.h"
 #include "Diku/RecordClipboard.h"
 #include "FilterBox.h"
+#include "RecordRowDelegate.h"
 #include "ModelText.h"
 
 namespace Quorvane {
@@ -33,14 +34,10 @@ CDikuViewBase::CDikuViewBase(CDikuDocBase* doc, QWidget* parent)
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setAllColumnsShowFocus(true);
-    setTextElideMode(Qt::ElideRight);
-    // One column with an empty header that sorts nothing; it reaches the right edge so that the
-    // highlight of a selected row does too.
-    header()->setSectionsClickable(false);
-    header()->setSortIndicatorShown(false);
-    header()->setMinimumSectionSize(ColumnWidth);
-    header()->setStretchLastSection(true);
-    header()->setDefaultAlignment(Qt::AlignLeft);
+    // One column without a header, as wide as the list so that the highlight of a selected row
+    // reaches the right edge; the numbers stand in a column of their own inside it.
+    setHeaderHidden(true);
+    new RecordRowDelegate(this);
     // The modified mark follows the document's undo stack; the list only re-checks its commands.
     connect(m_model, &RecordListModel::recordsChanged, this, [this] { CommandsChanged(this); });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { CommandsChanged(this); });
