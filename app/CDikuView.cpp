@@ -210,9 +210,15 @@ const QList<int>& CDikuViewBase::ContextMenuCommands()
 
 void CDikuViewBase::mousePressEvent(QMouseEvent* event)
 {
-    // The popup acts on the selection as it was: a right click does not move it.
+    // The popup acts on the row under the pointer: it is selected first, unless it is part of
+    // the selection already (a right click keeps a selection of several rows).
     if (event->button() == Qt::RightButton) {
         setFocus(Qt::MouseFocusReason);
+        if (const QModelIndex under = indexAt(event->position().toPoint());
+            under.isValid() && !selectionModel()->isSelected(under)) {
+            setCurrentIndex(under);
+            selectionModel()->select(under, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        }
         event->accept();
         return;
     }
