@@ -815,6 +815,16 @@ bool CMainFrame::ShowFinding(const Diku::Finding& finding)
     return false;
 }
 
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The window's frame is known only once it is shown; the restored size must leave room for it.
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        ClampToScreen();
+    }
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     // The window as the builder left it, before its documents go.

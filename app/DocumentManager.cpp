@@ -420,14 +420,14 @@ void DocumentManager::ActivateAfterClose(QMdiSubWindow* next)
 {
     if (!m_mdi)
         return;
-    // Removing a maximised window from a tabbed area can leave the others restored, as small
-    // windows inside the tab page.
-    if (m_mdi->viewMode() == QMdiArea::TabbedView)
-        for (QMdiSubWindow* w : m_mdi->subWindowList())
-            if (!w->isHidden() && !w->isMaximized())
-                w->showMaximized();
     if (next && m_mdi->subWindowList().contains(next))
         m_mdi->setActiveSubWindow(next);
+    // A tab shows the active window maximised, and the area passes that on only when the window
+    // losing it still exists: after the active one was closed the next came up as a small window
+    // inside the tab page.
+    if (QMdiSubWindow* active = m_mdi->currentSubWindow();
+        active && m_mdi->viewMode() == QMdiArea::TabbedView && !active->isMaximized())
+        active->showMaximized();
 }
 
 bool DocumentManager::CloseAllDocuments()
