@@ -28,12 +28,6 @@ void CWorldSplitter::ShowFirstView()
         return;
     const Diku::DikuItem* first = rooms->At(0);
     m_rooms->ShowRecord(first);
-    // The console starts in that room instead of nowhere, and says how to go on.
-    CSimulator* console = m_sim->Console();
-    console->clear();
-    console->GotoRoom(first->GetVnum());
-    console->Print("Type help for the simulator's commands.\r\n");
-    console->ShowPrompt();
 }
 
 } // namespace Quorvane

@@ -156,8 +156,6 @@ void StartPageTest::aRoomFileOpensInItsFirstRoom()
     auto* window = qobject_cast<CWorldSplitter*>(doc->Frames().front()->widget());
     QVERIFY(window);
     QCOMPARE(window->RoomsView()->SelectedIndex(), 0);
-    QCOMPARE(window->SimView()->Console()->CurrentRoom(), doc->File().At(0));
-    QVERIFY(window->SimView()->Console()->toPlainText().contains("Type help"));
 }
 
 void StartPageTest::rowsSplitIntoNumberAndName_data()
