@@ -389,7 +389,11 @@ QMenu* CAreaView::ContextMenu()
 void CAreaView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton) {
-        // The popup works on the current selection; the item under the pointer is not selected.
+        // The popup works on the row under the pointer: it is selected first, unless it is
+        // selected already.
+        if (const QModelIndex under = indexAt(event->position().toPoint());
+            under.isValid() && !selectionModel()->isSelected(under))
+            setCurrentIndex(under);
         ContextMenu()->popup(event->globalPosition().toPoint());
         event->accept();
         return;

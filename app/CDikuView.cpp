@@ -15,6 +15,7 @@
 #include "Diku/EditCommand.h"
 #include "Diku/RecordClipboard.h"
 #include "FilterBox.h"
+#include "RecordRowDelegate.h"
 #include "ModelText.h"
 #include "editors/EditorSupport.h"
 
@@ -34,14 +35,10 @@ CDikuViewBase::CDikuViewBase(CDikuDocBase* doc, QWidget* parent)
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setAllColumnsShowFocus(true);
-    setTextElideMode(Qt::ElideRight);
-    // One column with an empty header that sorts nothing; it reaches the right edge so that the
-    // highlight of a selected row does too.
-    header()->setSectionsClickable(false);
-    header()->setSortIndicatorShown(false);
-    header()->setMinimumSectionSize(ColumnWidth);
-    header()->setStretchLastSection(true);
-    header()->setDefaultAlignment(Qt::AlignLeft);
+    // One column without a header, as wide as the list so that the highlight of a selected row
+    // reaches the right edge; the numbers stand in a column of their own inside it.
+    setHeaderHidden(true);
+    new RecordRowDelegate(this);
     // The modified mark follows the document's undo stack; the list only re-checks its commands.
     connect(m_model, &RecordListModel::recordsChanged, this, [this] { CommandsChanged(this); });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { CommandsChanged(this); });
@@ -219,9 +216,15 @@ const QList<int>& CDikuViewBase::ContextMenuCommands()
 
 void CDikuViewBase::mousePressEvent(QMouseEvent* event)
 {
-    // The popup acts on the selection as it was: a right click does not move it.
+    // The popup acts on the row under the pointer: it is selected first, unless it is part of
+    // the selection already (a right click keeps a selection of several rows).
     if (event->button() == Qt::RightButton) {
         setFocus(Qt::MouseFocusReason);
+        if (const QModelIndex under = indexAt(event->position().toPoint());
+            under.isValid() && !selectionModel()->isSelected(under)) {
+            setCurrentIndex(under);
+            selectionModel()->select(under, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        }
         event->accept();
         return;
     }

@@ -49,8 +49,6 @@ public:
 
     // The context menu of the list (menu 174).
     static const QList<int>& ContextMenuCommands();
-    // The one column's width; wider titles end in an ellipsis.
-    static constexpr int ColumnWidth = 250;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -30,7 +30,14 @@
 #include <QUndoGroup>
 #include <QUndoStack>
 #include <QUndoView>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QLabel>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <sstream>
 
@@ -39,6 +46,7 @@
 #include "CMapView.h"
 #include "CommandTable.h"
 #include "Commands.h"
+#include "StartPage.h"
 #include "Diku/RecordKinds.h"
 #include "Diku/RecordPlace.h"
 #include "Diku/RefChecker.h"
@@ -119,6 +127,13 @@ Diku::CheckedFile CheckedFileOf(Document* doc, bool withRecords)
 }
 
 // The heading of a record file's kind in print ("Rooms").
+// A window's title as the Window menu shows it: the modified mark as a star.
+QString MenuTitleOf(const QMdiSubWindow* w)
+{
+    QString title = w->windowTitle();
+    return title.replace(QStringLiteral("[*]"), w->isWindowModified() ? QStringLiteral("*") : QString());
+}
+
 QString HeadingOf(const Diku::DikuFileBase& file)
 {
     for (const Diku::KindInfo& k : Diku::RecordKinds())
@@ -139,12 +154,16 @@ Diku::DikuFileBase* FileOfKind(Document* doc, const std::string& kind)
 } // namespace
 
 CMainFrame::CMainFrame(DocumentManager& manager)
-    : m_manager(manager), m_mdi(new QMdiArea(this)), m_problems(new ProblemsPane(this))
+    : m_manager(manager), m_mdi(new QMdiArea), m_problems(new ProblemsPane(this))
 {
     setObjectName(QStringLiteral("CMainFrame"));
     setWindowTitle(QStringLiteral("Quorvane"));
     setWindowIcon(QIcon(QStringLiteral(":/quorvane.png")));
-    setCentralWidget(m_mdi);
+    m_central = new QStackedWidget(this);
+    m_start = new StartPage(m_manager, m_central);
+    m_central->addWidget(m_start);
+    m_central->addWidget(m_mdi);
+    setCentralWidget(m_central);
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     addDockWidget(Qt::BottomDockWidgetArea, m_problems);
@@ -174,6 +193,7 @@ CMainFrame::CMainFrame(DocumentManager& manager)
     connect(m_problems, &ProblemsPane::findingActivated, this, [this](const Diku::Finding& f) { ShowFinding(f); });
     connect(&mgr, &DocumentManager::recentFilesChanged, this, &CMainFrame::RebuildRecentFiles);
     connect(&mgr, &DocumentManager::documentOpened, this, [this](Document* doc) {
+        ShowStartPageIfEmpty();
         connect(doc, &Document::titleChanged, this, &CMainFrame::UpdateTitle);
         connect(doc, &Document::commandsChanged, this, &CMainFrame::ScheduleUpdate);
         connect(doc, &Document::modifiedChanged, this, &CMainFrame::UpdateTitle);
@@ -182,6 +202,8 @@ CMainFrame::CMainFrame(DocumentManager& manager)
         ScheduleUpdate();
     });
     connect(&mgr, &DocumentManager::documentClosed, this, [this] {
+        // Queued: the closing document is still being taken apart.
+        QMetaObject::invokeMethod(this, &CMainFrame::ShowStartPageIfEmpty, Qt::QueuedConnection);
         QMetaObject::invokeMethod(this, &CMainFrame::RebuildEditMenu, Qt::QueuedConnection);
         QMetaObject::invokeMethod(this, &CMainFrame::UpdateTitle, Qt::QueuedConnection);
         ScheduleUpdate();
@@ -199,7 +221,29 @@ CMainFrame::CMainFrame(DocumentManager& manager)
     RebuildRecentFiles();
     RebuildEditMenu();
     RestoreWindowState();
+    ShowStartPageIfEmpty();
     UpdateCommandUI();
+}
+
+bool CMainFrame::StartPageShown() const
+{
+    return m_central->currentWidget() == m_start;
+}
+
+void CMainFrame::ShowStartPageIfEmpty()
+{
+    const bool empty = m_manager.Documents().empty();
+    QWidget* wanted = empty ? static_cast<QWidget*>(m_start) : m_mdi;
+    if (m_central->currentWidget() == wanted)
+        return;
+    const bool hadFocus = m_central->currentWidget()->isAncestorOf(QApplication::focusWidget());
+    m_central->setCurrentWidget(wanted);
+    if (empty) {
+        m_start->Refresh();
+        m_start->RecentList()->setFocus();
+    } else if (hadFocus && m_mdi->currentSubWindow()) {
+        m_mdi->currentSubWindow()->setFocus();
+    }
 }
 
 CMainFrame::~CMainFrame()
@@ -466,15 +510,47 @@ void CMainFrame::RebuildWindowMenu()
     const auto windows = m_mdi->subWindowList();
     if (!windows.isEmpty())
         m_windowMenu->addSeparator();
+    // Nine fit a menu and a digit key each; the rest are a dialog away, as in other MDI programs.
     int n = 0;
     for (QMdiSubWindow* w : windows) {
-        QString title = w->windowTitle();
-        title.replace(QStringLiteral("[*]"), w->isWindowModified() ? QStringLiteral("*") : QString());
-        QAction* a = m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(++n).arg(title));
+        if (n == MaxWindowMenuItems) {
+            QAction* more = m_windowMenu->addAction(tr("&More Windows..."));
+            more->setObjectName(QStringLiteral("MoreWindows"));
+            connect(more, &QAction::triggered, this, &CMainFrame::ShowMoreWindows);
+            break;
+        }
+        QAction* a = m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(++n).arg(MenuTitleOf(w)));
         a->setCheckable(true);
         a->setChecked(w == m_mdi->currentSubWindow());
         connect(a, &QAction::triggered, this, [this, w] { m_mdi->setActiveSubWindow(w); });
     }
+}
+
+void CMainFrame::ShowMoreWindows()
+{
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("MoreWindowsDialog"));
+    dialog.setWindowTitle(tr("Select Window"));
+    auto* label = new QLabel(tr("&Select window:"), &dialog);
+    auto* list = new QListWidget(&dialog);
+    label->setBuddy(list);
+    const auto windows = m_mdi->subWindowList();
+    for (QMdiSubWindow* w : windows) {
+        list->addItem(MenuTitleOf(w));
+        if (w == m_mdi->currentSubWindow())
+            list->setCurrentRow(list->count() - 1);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(label);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    const int row = chooseWindow ? chooseWindow(&dialog, list) : (dialog.exec() == QDialog::Accepted ? list->currentRow() : -1);
+    if (row >= 0 && row < windows.size())
+        m_mdi->setActiveSubWindow(windows[row]);
 }
 
 void CMainFrame::UpdateTitle()
@@ -771,6 +847,16 @@ bool CMainFrame::ShowFinding(const Diku::Finding& finding)
     return false;
 }
 
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The window's frame is known only once it is shown; the restored size must leave room for it.
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        ClampToScreen();
+    }
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     // The window as the builder left it, before its documents go.
@@ -833,6 +919,32 @@ void CMainFrame::SetTabbedDocuments(bool tabbed)
     settings.setValue(QStringLiteral("Window/TabbedDocuments"), tabbed);
 }
 
+void CMainFrame::ClampToScreen()
+{
+    // A window left large on a bigger or less scaled screen would come back with its edges and
+    // status bar out of reach.
+    QScreen* screen = QGuiApplication::screenAt(geometry().center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    if (isMaximized() || isFullScreen())
+        return;
+    const QSize frameExtra = frameGeometry().size() - geometry().size();
+    QRect g = geometry();
+    g.setSize(g.size().boundedTo(area.size() - frameExtra));
+    if (g.right() > area.right())
+        g.moveRight(area.right());
+    if (g.bottom() > area.bottom())
+        g.moveBottom(area.bottom());
+    if (g.left() < area.left())
+        g.moveLeft(area.left());
+    if (g.top() < area.top())
+        g.moveTop(area.top());
+    setGeometry(g);
+}
+
 bool CMainFrame::TabbedDocuments() const
 {
     return m_mdi->viewMode() == QMdiArea::TabbedView;
@@ -851,6 +963,7 @@ void CMainFrame::RestoreWindowState()
     const QByteArray geometry = settings.value(QStringLiteral("Window/Geometry")).toByteArray();
     if (!geometry.isEmpty()) {
         restoreGeometry(geometry);
+        ClampToScreen();
     } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
         // The first run: most of the screen, centred, rather than a small fixed size.
         const QRect area = screen->availableGeometry();

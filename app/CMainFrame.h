@@ -21,6 +21,9 @@ class QMdiArea;
 class QMenu;
 class QToolBar;
 class QDockWidget;
+class QDialog;
+class QListWidget;
+class QStackedWidget;
 class QPrinter;
 class QPrintPreviewDialog;
 class QUndoGroup;
@@ -34,6 +37,7 @@ class DocumentManager;
 class DocumentView;
 class FindPane;
 class ProblemsPane;
+class StartPage;
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
@@ -42,6 +46,14 @@ public:
     ~CMainFrame() override;
 
     QMdiArea* MdiArea() const { return m_mdi; }
+    // Shown instead of the documents' area while no document is open.
+    StartPage* Start() const { return m_start; }
+    bool StartPageShown() const;
+    // The Window menu names this many windows; "More Windows..." lists them all.
+    static constexpr int MaxWindowMenuItems = 9;
+    // More Windows' choice: the dialog and its list are made; the row chosen, or -1 (cancelled).
+    // Tests answer it themselves; unset, the dialog is shown.
+    std::function<int(QDialog* dialog, QListWidget* list)> chooseWindow;
     ProblemsPane* Problems() const { return m_problems; }
     QToolBar* ToolBar() const { return m_toolBar; }
     QAction* Action(int id) const;
@@ -92,6 +104,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -103,6 +116,10 @@ private:
     void RebuildEditMenu();
     void RebuildRecentFiles();
     void RebuildWindowMenu();
+    void ShowMoreWindows();
+    void ShowStartPageIfEmpty();
+    // Keeps the restored window within the screen it is on.
+    void ClampToScreen();
     void BindCommands();
     void UpdateUndoTexts();
     void UpdateTitle();
@@ -129,6 +146,8 @@ private:
     };
 
     DocumentManager& m_manager;
+    QStackedWidget* m_central = nullptr;
+    StartPage* m_start = nullptr;
     QMdiArea* m_mdi;
     ProblemsPane* m_problems;
     FindPane* m_find = nullptr;
@@ -144,6 +163,7 @@ private:
     QAction* m_recentSeparator = nullptr;
     QList<QAction*> m_recentActions;
     bool m_updatePending = false;
+    bool m_shownOnce = false;
     QDockWidget* m_historyDock = nullptr;
     QUndoView* m_history = nullptr;
 };

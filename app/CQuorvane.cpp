@@ -22,6 +22,7 @@
 #include "Commands.h"
 #include "Diku/Diagnostics.h"
 #include "DocumentTypes.h"
+#include "StartPage.h"
 #include "editors/Editors.h"
 
 #include "Diku/AreFile.h"
@@ -116,7 +117,7 @@ bool CQuorvane::ReadSuperUser()
     return settings.value(QStringLiteral("Settings/SuperUser"), 0).toInt() != 0;
 }
 
-bool CQuorvane::InitInstance(const QStringList& files, bool askNewType)
+bool CQuorvane::InitInstance(const QStringList& files)
 {
     g_superUser = ReadSuperUser();
     RegisterDocumentTypes(*m_manager);
@@ -130,15 +131,15 @@ bool CQuorvane::InitInstance(const QStringList& files, bool askNewType)
     m_mainFrame->SetCommand(ID_FILE_IMPORT, [this] { OnImport(); }, [] { return g_superUser; });
     m_mainFrame->SetCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
     m_mainFrame->SetCommand(ID_HELP_CONTENTS, [this] { OnHelpContents(); });
+    StartPage* start = m_mainFrame->Start();
+    connect(start, &StartPage::newRequested, this, &CQuorvane::OnFileNew);
+    connect(start, &StartPage::openRequested, this, &CQuorvane::OnFileOpen);
+    connect(start, &StartPage::openFileRequested, this, [this](const QString& path) { OpenFiles({path}); });
     m_manager->SetMdiArea(m_mainFrame->MdiArea());
     m_mainFrame->show();
 
-    if (files.isEmpty()) {
-        if (askNewType)
-            OnFileNew();
-        return true;
-    }
-    return OpenFiles(files);
+    // With no file the start page shows what can be opened; nothing is asked.
+    return files.isEmpty() || OpenFiles(files);
 }
 
 bool CQuorvane::OpenFiles(const QStringList& files)

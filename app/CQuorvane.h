@@ -28,9 +28,8 @@ public:
     static CQuorvane* Instance() { return s_instance; }
 
     // Start-up: the setting, the document types, the main frame, then the files of the command line.
-    // With no file the New command runs (when askNewType is set). False when the window could not be
-    // made or no named file could be opened.
-    bool InitInstance(const QStringList& files, bool askNewType = true);
+    // With no file the main window shows its start page. False when no named file could be opened.
+    bool InitInstance(const QStringList& files);
 
     static bool ReadSuperUser();
 

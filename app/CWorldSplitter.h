@@ -17,6 +17,10 @@ public:
     CRoomsView* RoomsView() const { return m_rooms; }
     CSimView* SimView() const { return m_sim; }
 
+    // How a room file is first seen, once its views are filled: its first room selected. The
+    // document manager calls it on a new window.
+    Q_INVOKABLE void ShowFirstView();
+
 private:
     CRoomsView* m_rooms;
     CSimView* m_sim;

@@ -1,5 +1,6 @@
 #include "DocumentManager.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -97,16 +98,39 @@ void DocumentWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    QPointer<QMdiSubWindow> next = m_manager ? m_manager->NeighbourOf({this}) : nullptr;
     QMdiSubWindow::closeEvent(event);
+    // The area picks its own next window once this one is gone; the neighbour is chosen after it.
+    if (m_manager && event->isAccepted())
+        QMetaObject::invokeMethod(
+            m_manager,
+            [manager = m_manager, next] {
+                if (manager)
+                    manager->ActivateAfterClose(next);
+            },
+            Qt::QueuedConnection);
+}
+
+void LabelSaveButtons(QMessageBox& box)
+{
+    // The toolkit's own labels leave Discard without an Alt key on some platforms.
+    const std::pair<QMessageBox::StandardButton, const char*> labels[] = {
+        {QMessageBox::Save, QT_TRANSLATE_NOOP("DocumentManager", "&Save")},
+        {QMessageBox::Discard, QT_TRANSLATE_NOOP("DocumentManager", "&Discard")},
+        {QMessageBox::Cancel, QT_TRANSLATE_NOOP("DocumentManager", "&Cancel")}};
+    for (const auto& [button, text] : labels)
+        if (QAbstractButton* b = box.button(button))
+            b->setText(DocumentManager::tr(text));
 }
 
 DocumentManager::DocumentManager(QObject* parent) : QObject(parent)
 {
     m_hooks.askSave = [this](Document* doc) {
-        return QMessageBox::question(m_mdi ? m_mdi->window() : nullptr, QStringLiteral("Quorvane"),
-                                     tr("Save changes to %1?").arg(doc->Title()),
-                                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                                     QMessageBox::Save);
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Quorvane"), tr("Save changes to %1?").arg(doc->Title()),
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, m_mdi ? m_mdi->window() : nullptr);
+        box.setDefaultButton(QMessageBox::Save);
+        LabelSaveButtons(box);
+        return static_cast<QMessageBox::StandardButton>(box.exec());
     };
     m_hooks.showError = [this](const QString& title, const QString& text) {
         QMessageBox::warning(m_mdi ? m_mdi->window() : nullptr, title, text);
@@ -292,6 +316,10 @@ void DocumentManager::InitialUpdateFrame(DocumentWindow* frame)
     frame->showMaximized();
     if (m_mdi)
         m_mdi->setActiveSubWindow(frame);
+    // A window that has a first view of its own (an area on its map) shows it now that it is filled.
+    if (QWidget* contents = frame->widget();
+        contents && contents->metaObject()->indexOfMethod("ShowFirstView()") >= 0)
+        QMetaObject::invokeMethod(contents, "ShowFirstView");
     if (first) {
         frame->SetActiveView(first);
         dynamic_cast<QWidget*>(first)->setFocus();
@@ -361,13 +389,45 @@ bool DocumentManager::CloseDocument(Document* doc)
 {
     if (!SaveModified(doc))
         return false;
+    QMdiSubWindow* next = NeighbourOf(doc->Frames());
     m_closing = doc;
     for (QMdiSubWindow* f : doc->Frames())
         delete f;
     m_closing = nullptr;
     Forget(doc);
     delete doc;
+    ActivateAfterClose(next);
     return true;
+}
+
+QMdiSubWindow* DocumentManager::NeighbourOf(const QList<QMdiSubWindow*>& going) const
+{
+    if (!m_mdi || !going.contains(m_mdi->currentSubWindow()))
+        return nullptr;  // a window in the background goes: the active one stays
+    // Creation order is the tabs' order: moving a tab moves its window in this list too.
+    const QList<QMdiSubWindow*> order = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    const auto at = order.indexOf(m_mdi->currentSubWindow());
+    for (auto i = at + 1; i < order.size(); ++i)
+        if (!going.contains(order[i]))
+            return order[i];
+    for (auto i = at - 1; i >= 0; --i)
+        if (!going.contains(order[i]))
+            return order[i];
+    return nullptr;
+}
+
+void DocumentManager::ActivateAfterClose(QMdiSubWindow* next)
+{
+    if (!m_mdi)
+        return;
+    if (next && m_mdi->subWindowList().contains(next))
+        m_mdi->setActiveSubWindow(next);
+    // A tab shows the active window maximised, and the area passes that on only when the window
+    // losing it still exists: after the active one was closed the next came up as a small window
+    // inside the tab page.
+    if (QMdiSubWindow* active = m_mdi->currentSubWindow();
+        active && m_mdi->viewMode() == QMdiArea::TabbedView && !active->isMaximized())
+        active->showMaximized();
 }
 
 bool DocumentManager::CloseAllDocuments()

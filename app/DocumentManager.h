@@ -41,6 +41,9 @@ private:
     DocumentView* m_activeView = nullptr;
 };
 
+// Save, Discard and Cancel labelled with their Alt keys.
+void LabelSaveButtons(QMessageBox& box);
+
 struct UiHooks {
     // Save / Discard / Cancel for a modified document that is about to close.
     std::function<QMessageBox::StandardButton(Document*)> askSave;
@@ -118,6 +121,9 @@ signals:
 
 private:
     friend class DocumentWindow;
+    // The window to activate when these go: the next tab, else the one before.
+    QMdiSubWindow* NeighbourOf(const QList<QMdiSubWindow*>& going) const;
+    void ActivateAfterClose(QMdiSubWindow* next);
     void FrameDestroyed(DocumentWindow* frame);
     void Forget(Document* doc);
     void LoadRecentFiles();

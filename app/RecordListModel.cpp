@@ -1,5 +1,8 @@
 #include "RecordListModel.h"
 
+#include "Diku/Mobile.h"
+#include "Diku/Room.h"
+#include "Diku/Shop.h"
 #include "ModelText.h"
 
 namespace Quorvane {
@@ -10,9 +13,29 @@ RecordListModel::RecordListModel(Diku::DikuFileBase* file, QObject* parent) : QA
 
 RecordListModel::~RecordListModel() = default;
 
+namespace {
+
+// "#28010 the baker" when an open file holds the record, else "#28010".
+template <class T>
+QString Named(int vnum)
+{
+    const T* record = Diku::FindAnyVnum<T>(vnum);
+    const QString name = record ? FromModel(record->NameRef()) : QString();
+    return name.isEmpty() ? QStringLiteral("#%1").arg(vnum) : QStringLiteral("#%1 %2").arg(vnum).arg(name);
+}
+
+} // namespace
+
 QString RecordListModel::TitleOf(int index) const
 {
-    return FromModel(m_file->At(index)->Describe(Diku::Title)).left(MaxRowText);
+    const Diku::DikuItem* record = m_file->At(index);
+    // A shop has no name of its own: its keeper and room say which it is.
+    if (const auto* shop = dynamic_cast<const Diku::Shop*>(record); shop && shop->NameRef().empty())
+        return tr("%1 - keeper %2 in room %3")
+            .arg(shop->GetVnum())
+            .arg(Named<Diku::Mobile>(shop->keeper), Named<Diku::Room>(shop->room))
+            .left(MaxRowText);
+    return FromModel(record->Describe(Diku::Title)).left(MaxRowText);
 }
 
 void RecordListModel::FillList()

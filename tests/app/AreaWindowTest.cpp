@@ -35,7 +35,8 @@ private slots:
         QCOMPARE(frame->Tree()->TreeModel()->rowCount(frame->Tree()->TreeModel()->BranchIndex(0)), rooms);
         CMapView* map = frame->Pages()->Map();
         QCOMPARE(map->Rooms(), &doc->Area().rooms);
-        QCOMPARE(frame->Pages()->Tabs()->currentIndex(), 0);
+        // It opens on the map (the first view is tested with the start page).
+        QCOMPARE(frame->Pages()->CurrentPage(), static_cast<QWidget*>(map));
     }
 
     void keysReachTheTreeAndTheMap()

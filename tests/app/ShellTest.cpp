@@ -10,7 +10,10 @@
 #include <QMimeData>
 #include <QtTest>
 
+#include <QPushButton>
+
 #include "CAboutDlg.h"
+#include "StartPage.h"
 #include "CDikuDoc.h"
 #include "Diku/AreFile.h"
 #include "Commands.h"
@@ -30,7 +33,7 @@ private slots:
     void documentTypesKeepTheirOrder();
     void openingByNameChoosesTheTypeAndActivatesAnOpenFile();
     void readingProblemsAreShownWithTheFileName();
-    void startingWithoutFilesAsksForTheNewType();
+    void startingWithoutFilesShowsTheStartPage();
     void aboutShowsTheVersionLine();
     void keysReachTheActiveView();
     void droppedFilesOpen();
@@ -215,20 +218,25 @@ void ShellTest::readingProblemsAreShownWithTheFileName()
     QCOMPARE(ed.Frame()->Problems()->Lines(), lines);
 }
 
-void ShellTest::startingWithoutFilesAsksForTheNewType()
+void ShellTest::startingWithoutFilesShowsTheStartPage()
 {
     TestShell::SettingsDir();
     CQuorvane app;
-    QStringList offered;
-    app.chooseNewType = [&app, &offered]() -> DocumentType* {
-        for (const auto& t : app.Manager().Types())
-            offered << t->NewName();
+    int asked = 0;
+    app.chooseNewType = [&app, &asked]() -> DocumentType* {
+        ++asked;
         return app.Manager().TypeById(135);
     };
+    // Nothing is asked at start; New on the start page asks for the type as File > New does.
     QVERIFY(app.InitInstance({}));
-    QCOMPARE(offered.size(), int(app.Manager().Types().size()));
+    QCOMPARE(asked, 0);
+    QVERIFY(app.MainFrame()->StartPageShown());
+    QVERIFY(app.Manager().Documents().empty());
+    app.MainFrame()->Start()->NewButton()->click();
+    QCOMPARE(asked, 1);
     QCOMPARE(app.Manager().Documents().size(), std::size_t(1));
     QCOMPARE(app.Manager().Documents().front()->Title(), QString("Shops1"));
+    QVERIFY(!app.MainFrame()->StartPageShown());
 
     // Named files that cannot be opened end the start-up.
     CQuorvane failing;
@@ -280,14 +288,27 @@ void ShellTest::keysReachTheActiveView()
     QTest::keyClick(list, Qt::Key_Delete);
     QCOMPARE(doc->File().Count(), count);
 
-    // A right click opens the popup on the selection as it was; it does not select the row below.
+    // A right click selects the row under it before the popup opens; on a row of a selection of
+    // several it keeps the selection, as the popup's commands are meant for all of them.
+    auto rightClick = [list](int row) {
+        const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+        QTest::mousePress(list->viewport(), Qt::RightButton, Qt::NoModifier, at);
+        QTest::mouseRelease(list->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    };
+    auto selectedRows = [list] {
+        QList<int> rows;
+        for (const QModelIndex& i : list->selectionModel()->selectedRows())
+            rows << i.row();
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
     list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
-    const QRect second = list->visualRect(list->model()->index(1, 0));
-    QTest::mousePress(list->viewport(), Qt::RightButton, Qt::NoModifier, second.center());
-    QTest::mouseRelease(list->viewport(), Qt::RightButton, Qt::NoModifier, second.center());
-    const auto selected = list->selectionModel()->selectedIndexes();
-    QCOMPARE(selected.size(), 1);
-    QCOMPARE(selected.front().row(), 0);
+    rightClick(1);
+    QCOMPARE(selectedRows(), QList<int>({1}));
+    QCOMPARE(list->currentIndex().row(), 1);
+    list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select);
+    rightClick(0);
+    QCOMPARE(selectedRows(), QList<int>({0, 1}));
 }
 
 void ShellTest::droppedFilesOpen()

@@ -69,7 +69,7 @@ struct Editor {
             ++saveNameAsked;
             return savePath;
         };
-        app->InitInstance({}, false);
+        app->InitInstance({});
     }
 
     ~Editor()

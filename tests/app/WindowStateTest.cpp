@@ -1,7 +1,12 @@
 // The main window as the builder leaves it and finds it again, Ctrl+W, tabbed documents, the user
 // guide, and what opening a Merc area does.
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QDialog>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QScreen>
 #include <QMenu>
 #include <QSplitter>
 #include <QTextBrowser>
@@ -42,6 +47,10 @@ private slots:
     void helpShowsTheGuide();
     void mercAreaExplainsSuperUserMode();
     void mercAreaImportsWithASummary();
+    void tabbedDocumentsStayTabsOnEveryClose();
+    void restoredGeometryFitsTheScreen();
+    void windowMenuListsNineAndThenMoreWindows();
+    void savePromptButtonsHaveAltKeys();
 };
 
 void WindowStateTest::ctrlWClosesTheActiveDocument()
@@ -88,10 +97,12 @@ void WindowStateTest::documentsOpenMaximisedAndTabsAreRemembered()
 
 void WindowStateTest::windowPanesAndSplittersComeBackAsLeft()
 {
+    // A size the screen can hold: larger ones are made to fit (see below).
+    const QSize left = QGuiApplication::primaryScreen()->availableGeometry().size() - QSize(61, 43);
     {
         Editor ed;
         Document* rooms = ed.Open(Examples("midgaard-lane.wld"));
-        ed.Frame()->resize(1234, 777);
+        ed.Frame()->resize(left);
         ed.Frame()->Problems()->show();
         auto* splitter = ed.ViewOf<CWorldSplitter>(rooms);
         QVERIFY(splitter);
@@ -102,7 +113,7 @@ void WindowStateTest::windowPanesAndSplittersComeBackAsLeft()
         QCOMPARE(ed.Manager().Documents().size(), std::size_t(0));
     }
     Editor ed;
-    QCOMPARE(ed.Frame()->size(), QSize(1234, 777));
+    QCOMPARE(ed.Frame()->size(), left);
     QVERIFY(ed.Frame()->Problems()->isVisible());
     Document* rooms = ed.Open(Examples("midgaard-lane.wld"));
     auto* splitter = ed.ViewOf<CWorldSplitter>(rooms);
@@ -167,6 +178,137 @@ void WindowStateTest::mercAreaImportsWithASummary()
     QVERIFY(told[0].contains("hollow.are"));
     QCOMPARE(ed.Manager().SuggestedSavePath(doc), QFileInfo(MercFixture()).absoluteFilePath());
     TestShell::SetSuperUser(QVariant());
+}
+
+void WindowStateTest::tabbedDocumentsStayTabsOnEveryClose()
+{
+    Editor ed;
+    ed.Frame()->SetTabbedDocuments(true);
+    QList<Document*> docs;
+    for (const char* ext : {"wld", "mob", "obj", "shp", "zon"})
+        docs << ed.Open(Examples(qPrintable(QStringLiteral("midgaard-lane.%1").arg(ext))));
+    QVERIFY(!docs.contains(nullptr));
+    MakeActive(ed);
+    QMdiArea* area = ed.Frame()->MdiArea();
+    // The active tab fills the tab page (the others lie below it, as the area keeps them).
+    auto check = [&](Document* active, const char* how) {
+        QTRY_VERIFY2(area->currentSubWindow() == active->Frames().front(), how);
+        QCOMPARE(area->viewMode(), QMdiArea::TabbedView);
+        QMdiSubWindow* shown = area->currentSubWindow();
+        QVERIFY2(shown->isMaximized(), how);
+        QTRY_COMPARE(shown->geometry(), area->viewport()->rect());
+    };
+
+    // Ctrl+W in the middle: the next tab.
+    ed.Activate(docs[1]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+    check(docs[2], "Ctrl+W");
+    // The window's own close (the tab's close button) on the last tab: the one before it.
+    ed.Activate(docs[4]);
+    docs[4]->Frames().front()->close();
+    check(docs[3], "the tab's close button");
+    // File > Close of the first tab: the next one.
+    ed.Activate(docs[0]);
+    QVERIFY(ed.Frame()->OnCommand(ID_FILE_CLOSE));
+    check(docs[2], "File > Close");
+    // A tab in the background goes: the active one stays.
+    QVERIFY(ed.Manager().CloseDocument(docs[3]));
+    check(docs[2], "closing a background document");
+    QCOMPARE(area->subWindowList().size(), 1);
+    ed.Frame()->SetTabbedDocuments(false);
+}
+
+void WindowStateTest::restoredGeometryFitsTheScreen()
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        Editor ed;
+        // Left larger than this screen, partly beyond its corner (a bigger or less scaled screen).
+        ed.Frame()->setGeometry(screen.left() + 200, screen.top() + 150, screen.width() + 400, screen.height() + 360);
+        ed.Frame()->SaveWindowState();
+    }
+    {
+        Editor ed;
+        QVERIFY2(screen.contains(ed.Frame()->frameGeometry()),
+                 qPrintable(QDebug::toString(ed.Frame()->frameGeometry()) + " on " + QDebug::toString(screen)));
+        // One that fits is left where it was.
+        ed.Frame()->setGeometry(screen.left() + 10, screen.top() + 20, screen.width() / 2, screen.height() / 2);
+        ed.Frame()->SaveWindowState();
+    }
+    Editor ed;
+    QCOMPARE(ed.Frame()->geometry(),
+             QRect(screen.left() + 10, screen.top() + 20, screen.width() / 2, screen.height() / 2));
+}
+
+void WindowStateTest::windowMenuListsNineAndThenMoreWindows()
+{
+    Editor ed;
+    for (int i = 0; i < 12; ++i)
+        QVERIFY(ed.New(135));
+    QMenu* windowMenu = nullptr;
+    for (QAction* a : ed.Frame()->menuBar()->actions())
+        if (a->text() == QStringLiteral("&Window"))
+            windowMenu = a->menu();
+    QVERIFY(windowMenu);
+    emit windowMenu->aboutToShow();
+    QStringList numbered;
+    QAction* more = nullptr;
+    for (QAction* a : windowMenu->actions()) {
+        if (a->text().startsWith('&') && a->text().at(1).isDigit())
+            numbered << a->text();
+        if (a->objectName() == QStringLiteral("MoreWindows"))
+            more = a;
+    }
+    QCOMPARE(numbered.size(), CMainFrame::MaxWindowMenuItems);
+    QCOMPARE(numbered.front(), QStringLiteral("&1 Shops1"));
+    QCOMPARE(numbered.back(), QStringLiteral("&9 Shops9"));
+    QVERIFY(more);
+
+    // The dialog lists all twelve, the active one chosen; its choice becomes the active window.
+    QStringList listed;
+    QString chosenAtOpen;
+    ed.Frame()->chooseWindow = [&](QDialog*, QListWidget* list) {
+        for (int i = 0; i < list->count(); ++i)
+            listed << list->item(i)->text();
+        chosenAtOpen = list->currentItem() ? list->currentItem()->text() : QString();
+        return 10;
+    };
+    more->trigger();
+    QCOMPARE(listed.size(), 12);
+    QCOMPARE(listed.last(), QStringLiteral("Shops12"));
+    QCOMPARE(chosenAtOpen, QStringLiteral("Shops12"));
+    QCOMPARE(ed.Manager().ActiveDocument()->Title(), QStringLiteral("Shops11"));
+    // Cancelled, nothing changes.
+    ed.Frame()->chooseWindow = [](QDialog*, QListWidget*) { return -1; };
+    more->trigger();
+    QCOMPARE(ed.Manager().ActiveDocument()->Title(), QStringLiteral("Shops11"));
+
+    // With nine or fewer there is nothing more to list.
+    Editor few;
+    for (int i = 0; i < CMainFrame::MaxWindowMenuItems; ++i)
+        few.New(135);
+    for (QAction* a : few.Frame()->menuBar()->actions())
+        if (a->text() == QStringLiteral("&Window")) {
+            emit a->menu()->aboutToShow();
+            for (QAction* item : a->menu()->actions())
+                QVERIFY(item->objectName() != QStringLiteral("MoreWindows"));
+        }
+}
+
+void WindowStateTest::savePromptButtonsHaveAltKeys()
+{
+    QMessageBox box(QMessageBox::Question, "Quorvane", "Save changes?",
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    LabelSaveButtons(box);
+    QStringList keys;
+    for (QAbstractButton* b : box.buttons()) {
+        const auto amp = b->text().indexOf('&');
+        QVERIFY2(amp >= 0 && amp + 1 < b->text().size(), qPrintable(b->text()));
+        keys << b->text().mid(amp + 1, 1).toLower();
+    }
+    QCOMPARE(keys.size(), 3);
+    keys.removeDuplicates();
+    QCOMPARE(keys.size(), 3);
 }
 
 QTEST_MAIN(WindowStateTest)
