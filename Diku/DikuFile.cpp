@@ -420,7 +420,8 @@ void DikuFileBase::ReadRecords(TextReader& in)
                     Diagnose(msg.str());
                 }
                 if (in.Failed()) {
-                    added->SetDamagedLine(in.Line());
+                    if (added->DamagedLine() == 0)
+                        added->SetDamagedLine(in.Line());
                     std::ostringstream msg;
                     msg << kindName() << " #" << added->GetVnum() << " (line " << headLine << "): ";
                     if (in.AtEnd())
@@ -428,7 +429,12 @@ void DikuFileBase::ReadRecords(TextReader& in)
                     else
                         msg << "damaged record at line " << in.Line() << ", kept as read; reading resumes at the next record\n";
                     Diagnose(msg.str());
-                    in.SkipToRecordHead();
+                    // A record cut off before the end mark must not take the end mark with it:
+                    // it would be kept inside the record's text and a save would add another.
+                    if (in.BackToEndMark(NextLineStart(text, headPos)))
+                        lastStop = in.Pos();
+                    else
+                        in.SkipToRecordHead();
                 }
                 continue;
             }

@@ -468,6 +468,25 @@ void TextReader::SkipToRecordHead()
     pos = p;
 }
 
+bool TextReader::BackToEndMark(std::size_t from)
+{
+    const std::size_t head = LastHeadLine();
+    for (std::size_t p = from; p < pos && p < text.size();) {
+        std::size_t q = p;
+        while (q < text.size() && (text[q] == ' ' || text[q] == '\t'))
+            ++q;
+        if (q < text.size() && text[q] == '$' && (head == std::string::npos || head < p)) {
+            pos = p;
+            failed = false;
+            atEnd = false;
+            return true;
+        }
+        const std::size_t nl = text.find('\n', p);
+        p = nl == std::string::npos ? text.size() : nl + 1;
+    }
+    return false;
+}
+
 std::size_t TextReader::LastHeadLine() const
 {
     if (lastHeadKnown)

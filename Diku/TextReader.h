@@ -66,6 +66,10 @@ public:
     // digit), with "$", or
     // with an area section keyword ("#" and a capital letter).
     void SkipToRecordHead();
+    // After a record whose reading failed: when it ran on past the file's end mark (a "$" line
+    // with no record head after it) at or after `from`, goes back to that line, so that it stays
+    // the end mark instead of becoming part of the record's kept text.
+    bool BackToEndMark(std::size_t from);
 
     std::size_t Pos() const { return pos; }
     int Line() const;  // 1-based line of the current position

@@ -223,7 +223,7 @@ private slots:
         Diku::DikuFile<Room> file;
         {
             Diku::DiagnosticCapture quiet;
-            file.LoadBytes("#1703\nCorridor~\nDark.\n~\n17 0 0\nD1\n~\n~\n1702\nS\n$~\n");
+            file.LoadBytes("#1703\nCorridor~\nDark.\n~\n17 0\nS\n$~\n");
         }
         Room& room = *file.Find(1703);
         QVERIFY(room.DamagedLine() != 0);
@@ -240,8 +240,8 @@ private slots:
         // A renaming keeps the unread part after the edited name: nothing to ask.
         QCOMPARE(asked, QString());
         QCOMPARE(room.GetName(), std::string("Corridor West"));
-        // An extra description has no place after the cut-short line: the editor names the line
-        // it would drop, and No leaves the room as it was.
+        // An extra description has no place after the cut-short room line: the editor names the
+        // line it would drop, and No leaves the room as it was.
         {
             CRoomEditor editor(room, nullptr);
             auto* descs = Child<QListWidget>(&editor, "descsList");
@@ -253,7 +253,7 @@ private slots:
             DoubleClick(descs, 0);
             editor.accept();
         }
-        QVERIFY2(asked.contains(QStringLiteral("1702")), qPrintable(asked));
+        QVERIFY2(asked.contains(QStringLiteral("17 0")), qPrintable(asked));
         QVERIFY(room.extraDescs.empty());
         Quorvane::SetQuestionSink(old);
     }

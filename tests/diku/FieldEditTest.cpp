@@ -287,15 +287,27 @@ TEST(DamagedRecord, TheEditorIsToldWhichUnreadLinesAnEditWouldDrop)
     Room renamed(damaged);
     renamed.SetName("Renamed");
     EXPECT_TRUE(UnreadLinesDroppedBy(damaged, renamed).empty());
-    // An extra description cannot follow the cut-short exit line: the reader would stop there
-    // again. Only the writer's form holds it, and that has no place for the line as read.
+    // The cut-short exit line is read through to its room's end, so even a new block after it
+    // keeps the line as it stands.
     Room described(damaged);
     described.extraDescs.emplace_back("torch", "A torch.\r\n");
     described.Changed(RoomHintExtraDescs);
-    EXPECT_EQ(UnreadLinesDroppedBy(damaged, described), std::vector<std::string>{"1702"});
-    const MergedRecord written = MergeEditedRecord(described, damaged.SourceText(), false);
+    EXPECT_TRUE(UnreadLinesDroppedBy(damaged, described).empty());
+    const MergedRecord kept = MergeEditedRecord(described, damaged.SourceText(), false);
+    EXPECT_TRUE(kept.merged);
+    EXPECT_NE(kept.text.find("\n1702\n"), std::string::npos) << kept.text;
+    // A room line cut short stops the reading there: an extra description has no place after
+    // it, and only the writer's form holds it, without the line as read.
+    Loaded<Room> cut("#1703\nCorridor~\nDark.\n~\n17 0\nS\n$~\n");
+    const Room& stopped = *cut.file.Find(1703);
+    ASSERT_NE(stopped.DamagedLine(), 0);
+    Room stoppedDescribed(stopped);
+    stoppedDescribed.extraDescs.emplace_back("torch", "A torch.\r\n");
+    stoppedDescribed.Changed(RoomHintExtraDescs);
+    EXPECT_EQ(UnreadLinesDroppedBy(stopped, stoppedDescribed), std::vector<std::string>{"17 0"});
+    const MergedRecord written = MergeEditedRecord(stoppedDescribed, stopped.SourceText(), false);
     EXPECT_FALSE(written.merged);
-    EXPECT_EQ(written.text, DikuTest::Written(described));
+    EXPECT_EQ(written.text, DikuTest::Written(stoppedDescribed));
     // A record read whole has nothing unread to lose.
     const Room& whole = *loaded.file.Find(1704);
     Room wholeEdited(whole);

@@ -97,15 +97,18 @@ TEST(RegressionText, RoomFilesWithStrayBytesSaveTheSameTwice)
     }
 }
 
-TEST(RegressionText, ARoomWhoseTeleportPartIsCutShortKeepsWhatItHad)
+TEST(RegressionText, ARoomWhoseTeleportPartIsCutShortIsKeptAsRead)
 {
     std::string problems;
-    const std::string first = SaveRooms("#3002\nGate~\n~\n30 264 -1 6river_proc\nS\n", &problems);
+    const std::string input = "#3002\nGate~\n~\n30 264 -1 6river_proc\nS\n";
+    const std::string first = SaveRooms(input, &problems);
     EXPECT_NE(problems, "");
-    // Sector -1 stays the teleport marker, so its part is written for the reader to find.
-    EXPECT_EQ(first, "#3002\nGate~\n~\n30 264 -1 6 0 0 -1 0\nS\n$~\n");
-    EXPECT_EQ(SaveRooms(first, &problems), first);
-    EXPECT_EQ(problems, "");
+    // Rewriting the record from what could be read would change what the game reads: it goes
+    // out as read, and reading it again finds the same damage.
+    EXPECT_EQ(first, input + "$~\n");
+    std::string again;
+    EXPECT_EQ(SaveRooms(first, &again), first);
+    EXPECT_EQ(again, problems);
 }
 
 TEST(RegressionText, ATextLineThatLooksLikeARecordHeadStaysInTheText)
