@@ -297,6 +297,7 @@ void CMapView::LayoutRooms()
     } else {
         m_layout.Clear();
     }
+    m_longLines.Build(m_layout);
     if (m_selected && !m_layout.Find(m_selected)) {
         m_selected = nullptr;
         m_tracker.reset();
@@ -646,6 +647,7 @@ void CMapView::OnNotify(Diku::MProvider* source, int code, int hint)
         m_hover = nullptr;
         m_here = nullptr;
         m_layout.Clear();
+        m_longLines.Clear();
         return;
     case Diku::ItemRemoving:
         if (hint >= 0 && hint < m_rooms->Count()) {
@@ -723,6 +725,7 @@ void CMapView::PaintMap(QPainter& painter, const QRect& visibleRect, double zoom
     options.selected = m_selected;
     options.here = m_here;
     options.pageName = PageNamer();
+    options.longLines = &m_longLines;
     const MapRect visible{visibleRect.top(), visibleRect.left(), visibleRect.bottom(), visibleRect.right()};
     MapPainter(m_layout).Paint(painter, visible, options);
 }

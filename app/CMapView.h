@@ -228,6 +228,7 @@ private:
     Diku::DikuFile<Diku::Room>* m_rooms = nullptr;
 
     Diku::RoomLayout m_layout;
+    LongLineIndex m_longLines;
     Diku::MapPages m_pages;
     bool m_pagesStale = true;
     int m_zone = Diku::AllZones;

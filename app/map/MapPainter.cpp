@@ -260,7 +260,11 @@ void MapPainter::Paint(QPainter& p, const MapRect& visible, const Options& o) co
     std::vector<int> rooms;
     m_layout.Query(visible.Grown(RoomLayout::ExitReach), o.level, rooms);
     if (!m_layout.LongExitRooms().empty()) {
-        for (int i : m_layout.LongExitRooms())
+        std::vector<int> far;
+        const bool indexed = o.longLines && o.longLines->Fits(m_layout);
+        if (indexed)
+            o.longLines->Query(visible, far);
+        for (int i : indexed ? far : m_layout.LongExitRooms())
             if (RoomLayout::OnLevel(m_layout.Rooms()[static_cast<std::size_t>(i)], o.level))
                 rooms.push_back(i);
         std::sort(rooms.begin(), rooms.end());
@@ -826,6 +830,126 @@ bool ExportAtlas(const Diku::DikuFile<Diku::Room>& rooms, const std::function<st
     if (pagesWritten)
         *pagesWritten = written;
     return true;
+}
+
+// ---- the index of far-reaching lines
+
+namespace {
+
+// Large against a room's step, so that a long line is filed under few cells.
+constexpr int LongLineCell = 1024;
+// As far as the painter reaches beyond a line when it decides whether to draw it: the stubs' margin,
+// the widest of all.
+constexpr int LongLineMargin = 80 + 2;
+
+int CellOf(long long v)
+{
+    return static_cast<int>(v >= 0 ? v / LongLineCell : -((-v + LongLineCell - 1) / LongLineCell));
+}
+
+std::uint64_t CellKey(int cx, int cy)
+{
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cx)) << 32) | static_cast<std::uint32_t>(cy);
+}
+
+} // namespace
+
+void LongLineIndex::Clear()
+{
+    m_cells.clear();
+    m_cellBounds = MapRect{};
+    m_layout = nullptr;
+    m_rooms = m_exits = m_longRooms = 0;
+}
+
+bool LongLineIndex::Fits(const RoomLayout& layout) const
+{
+    return m_layout == &layout && m_rooms == layout.Rooms().size() && m_exits == layout.Exits().size() &&
+           m_longRooms == layout.LongExitRooms().size();
+}
+
+void LongLineIndex::AddBox(int room, const MapRect& box)
+{
+    const MapRect cells{CellOf(box.top), CellOf(box.left), CellOf(box.bottom), CellOf(box.right)};
+    if (m_cells.empty())
+        m_cellBounds = cells;
+    else
+        m_cellBounds.Unite(cells);
+    for (int cy = cells.top; cy <= cells.bottom; ++cy)
+        for (int cx = cells.left; cx <= cells.right; ++cx) {
+            std::vector<int>& list = m_cells[CellKey(cx, cy)];
+            if (list.empty() || list.back() != room)
+                list.push_back(room);
+        }
+}
+
+// In pieces no longer than a cell, each filed under the cells of its own box: a slanting line
+// across the page lands in a band of cells, not in the whole rectangle it spans.
+void LongLineIndex::AddSegment(int room, MapPoint a, MapPoint b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const int pieces = std::max(1, static_cast<int>(std::ceil(std::max(std::abs(dx), std::abs(dy)) / LongLineCell)));
+    for (int k = 0; k < pieces; ++k) {
+        const double t0 = static_cast<double>(k) / pieces, t1 = static_cast<double>(k + 1) / pieces;
+        const double x0 = a.x + dx * t0, y0 = a.y + dy * t0, x1 = a.x + dx * t1, y1 = a.y + dy * t1;
+        const MapRect piece{static_cast<int>(std::floor(std::min(y0, y1))), static_cast<int>(std::floor(std::min(x0, x1))),
+                            static_cast<int>(std::ceil(std::max(y0, y1))), static_cast<int>(std::ceil(std::max(x0, x1)))};
+        AddBox(room, piece.Grown(LongLineMargin));
+    }
+}
+
+void LongLineIndex::Build(const RoomLayout& layout)
+{
+    Clear();
+    const auto& placed = layout.Rooms();
+    // Every line such a room may draw, on whichever level it is shown: the routed line and the
+    // stub an exit becomes on another level, a teleport's line and its stand-in when the target is away.
+    for (int i : layout.LongExitRooms()) {
+        const PlacedRoom& r = placed[static_cast<std::size_t>(i)];
+        AddBox(i, r.rect.Grown(LongLineMargin));
+        const auto [first, last] = layout.ExitRange(i);
+        for (int k = first; k < last; ++k) {
+            const PlacedExit& e = layout.Exits()[static_cast<std::size_t>(k)];
+            AddSegment(i, e.start, Diku::StubEnd(e.start, e.direction));
+            if (!e.stub && e.to >= 0) {
+                const auto [p, end] = layout.Route(e);
+                for (const MapPoint* q = p; q + 1 < end; ++q)
+                    AddSegment(i, *q, *(q + 1));
+            }
+        }
+        if (r.room && r.room->teleRoom != 0) {
+            const MapPoint start = Diku::TeleportPoint(r.rect);
+            AddSegment(i, start, Diku::TeleportLineEnd(r.rect, nullptr));
+            const int d = layout.IndexOfVnum(r.room->teleRoom);
+            if (d >= 0)
+                AddSegment(i, start, Diku::TeleportLineEnd(r.rect, &placed[static_cast<std::size_t>(d)].rect));
+        }
+    }
+    m_layout = &layout;
+    m_rooms = placed.size();
+    m_exits = layout.Exits().size();
+    m_longRooms = layout.LongExitRooms().size();
+}
+
+void LongLineIndex::Query(const MapRect& area, std::vector<int>& out) const
+{
+    if (m_cells.empty())
+        return;
+    // A window far larger than the page, as at Fit, asks only for the cells that exist.
+    const int top = std::max(CellOf(area.top), m_cellBounds.top), bottom = std::min(CellOf(area.bottom), m_cellBounds.bottom);
+    const int left = std::max(CellOf(area.left), m_cellBounds.left), right = std::min(CellOf(area.right), m_cellBounds.right);
+    // Most of the page in view: each room once beats the same rooms over and over from many cells.
+    if (static_cast<long long>(bottom - top + 1) * (right - left + 1) * 4 > static_cast<long long>(m_longRooms)) {
+        if (top <= bottom && left <= right)
+            out.insert(out.end(), m_layout->LongExitRooms().begin(), m_layout->LongExitRooms().end());
+        return;
+    }
+    for (int cy = top; cy <= bottom; ++cy)
+        for (int cx = left; cx <= right; ++cx) {
+            const auto it = m_cells.find(CellKey(cx, cy));
+            if (it != m_cells.end())
+                out.insert(out.end(), it->second.begin(), it->second.end());
+        }
 }
 
 } // namespace Quorvane

@@ -7,7 +7,9 @@
 #include <QSize>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "Diku/RoomLayout.h"
@@ -15,6 +17,28 @@
 class QPainter;
 
 namespace Quorvane {
+
+// The rooms whose exit or teleport lines reach far beyond their box, filed under the cells their
+// lines cross, so that a repaint at 100% looks at the few lines that meet the window and its cost
+// does not grow with the page. Rebuild it whenever the layout is rebuilt or cleared.
+class LongLineIndex {
+public:
+    void Build(const Diku::RoomLayout& layout);
+    void Clear();
+    // Whether it was built from `layout` as it is; else the painter goes through every such room.
+    bool Fits(const Diku::RoomLayout& layout) const;
+    // Every far-reaching room, on any level, of which a line may meet `area`; unsorted, repeats possible.
+    void Query(const Diku::MapRect& area, std::vector<int>& out) const;
+
+private:
+    void AddSegment(int room, Diku::MapPoint a, Diku::MapPoint b);
+    void AddBox(int room, const Diku::MapRect& box);
+
+    std::unordered_map<std::uint64_t, std::vector<int>> m_cells;
+    Diku::MapRect m_cellBounds;  // in cells
+    const Diku::RoomLayout* m_layout = nullptr;
+    std::size_t m_rooms = 0, m_exits = 0, m_longRooms = 0;
+};
 
 class MapPainter {
 public:
@@ -28,6 +52,8 @@ public:
         double pixelRatio = 1.0;
         // What a stub to another zone's page says after the room number ("Midgaard", "Midgaard p. 4").
         std::function<QString(int zone)> pageName;
+        // Where the far-reaching lines are; without it every one of them is looked at.
+        const LongLineIndex* longLines = nullptr;
     };
 
     explicit MapPainter(const Diku::RoomLayout& layout) : m_layout(layout) {}

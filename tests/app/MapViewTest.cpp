@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <QMenu>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include "Diku/Mobile.h"
@@ -395,6 +396,77 @@ private slots:
         const QPoint road = map.ToWindow(QPoint(map.PlaceOf(doc.Area().rooms.Get(30)).Center().x,
                                                 map.PlaceOf(doc.Area().rooms.Get(30)).Center().y));
         QVERIFY(image.pixelColor(road) != QColor(Qt::white));
+    }
+
+    // Far-reaching lines are found through their own index: whatever part of the page a window
+    // shows, on whichever level, it must find every such line that crosses it, even one whose ends
+    // both lie outside, and so paint exactly what going through all of them paints.
+    void farLinesPaintTheSameFoundThroughTheirIndex()
+    {
+        CAreaDoc doc;
+        constexpr int Side = 12;
+        for (int i = 0; i < Side * Side; ++i) {
+            Room* room = AddRoom(doc.Area(), i + 1);
+            if (i % Side + 1 < Side)
+                AddExit(room, 1, i + 2);
+            if (i + Side < Side * Side)
+                AddExit(room, 2, i + Side + 1);
+            if (i % 13 == 0 && i + 51 < Side * Side)
+                room->teleRoom = i + 52;
+        }
+        // Stored far away and on two levels: long slanting lines, and stubs where the level differs.
+        Room* far = AddRoom(doc.Area(), 500);
+        far->SetLayout(0, 5000, 5050, 7000, 7120);
+        Room* upstairs = AddRoom(doc.Area(), 501);
+        upstairs->SetLayout(1, -3000, -2950, 6000, 6120);
+        for (int from : {1, Side, Side * Side}) {
+            AddExit(doc.Area().rooms.Get(from - 1), 3, 500);
+            AddExit(doc.Area().rooms.Get(from - 1), 0, 501);
+        }
+        AddExit(far, 3, 1);
+        far->teleRoom = Side * Side;
+        upstairs->teleRoom = 1;
+
+        Diku::RoomLayout layout;
+        layout.Build(doc.Area().rooms);
+        QVERIFY(!layout.LongExitRooms().empty());
+        LongLineIndex index;
+        index.Build(layout);
+        QVERIFY(index.Fits(layout));
+
+        std::vector<int> levels = layout.Levels();
+        levels.push_back(Diku::AllLevels);
+        const Diku::MapRect bounds = layout.Bounds().Grown(Diku::MapMargin);
+        const QSize window(700, 500);
+        int compared = 0;
+        for (int level : levels)
+            for (double scale : {1.0, 0.15})
+                for (int top = bounds.top; top < bounds.bottom; top += static_cast<int>(window.height() / scale))
+                    for (int left = bounds.left; left < bounds.right; left += static_cast<int>(window.width() / scale)) {
+                        const Diku::MapRect visible{top, left, top + static_cast<int>(window.height() / scale),
+                                                    left + static_cast<int>(window.width() / scale)};
+                        auto paint = [&](const LongLineIndex* through) {
+                            QImage image(window, QImage::Format_RGB32);
+                            image.fill(Qt::white);
+                            QPainter p(&image);
+                            p.scale(scale, scale);
+                            p.translate(-left, -top);
+                            MapPainter::Options options;
+                            options.level = level;
+                            options.scale = scale;
+                            options.longLines = through;
+                            MapPainter(layout).Paint(p, visible, options);
+                            return image;
+                        };
+                        QVERIFY2(paint(&index) == paint(nullptr),
+                                 qPrintable(QStringLiteral("level %1, zoom %2, at %3,%4").arg(level).arg(scale).arg(left).arg(top)));
+                        ++compared;
+                    }
+        QVERIFY(compared > 20);
+
+        // Rebuilt or cleared under it, the layout no longer fits the index, and nothing is left out.
+        layout.Clear();
+        QVERIFY(!index.Fits(layout));
     }
 
     void showRecordSelectsAndCentresAndTheSimulatorsRoomStaysInView()
