@@ -2,31 +2,55 @@
 
 #include "Diku/DikuFile.h"
 
+#include <QBoxLayout>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
+
+#include <utility>
 
 #include "DocumentManager.h"
 
 namespace Quorvane {
 
+ChangedOnDiskBar::ChangedOnDiskBar(QWidget* parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("changedOnDiskBar"));
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::ToolTipBase);
+    setForegroundRole(QPalette::ToolTipText);
+    m_text = new QLabel(this);
+    m_reload = new QPushButton(tr("&Reload"), this);
+    m_reload->setObjectName(QStringLiteral("reloadButton"));
+    m_keep = new QPushButton(tr("&Keep mine"), this);
+    m_keep->setObjectName(QStringLiteral("keepButton"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(6, 3, 6, 3);
+    row->addWidget(m_text, 1);
+    row->addWidget(m_reload);
+    row->addWidget(m_keep);
+    connect(m_reload, &QPushButton::clicked, this, &ChangedOnDiskBar::reloadChosen);
+    connect(m_keep, &QPushButton::clicked, this, &ChangedOnDiskBar::keepChosen);
+    hide();
+}
+
+void ChangedOnDiskBar::Ask(const QString& text, bool canReload)
+{
+    m_text->setText(text);
+    m_reload->setVisible(canReload);
+    show();
+}
+
 FileWatch::FileWatch(DocumentManager& manager) : m_manager(manager)
 {
     auto parentWindow = [this]() -> QWidget* { return m_manager.MdiArea() ? m_manager.MdiArea()->window() : nullptr; };
-    m_hooks.askReload = [parentWindow](Document* doc) {
-        QMessageBox box(QMessageBox::Question, QStringLiteral("Quorvane"),
-                        tr("%1 was changed by another program.").arg(doc->Title()), QMessageBox::NoButton,
-                        parentWindow());
-        box.setInformativeText(tr("Reload it and drop your changes, or keep your version?"));
-        QPushButton* reload = box.addButton(tr("Reload"), QMessageBox::DestructiveRole);
-        QPushButton* keep = box.addButton(tr("Keep mine"), QMessageBox::RejectRole);
-        box.setDefaultButton(keep);
-        box.exec();
-        return box.clickedButton() == reload ? Choice::Reload : Choice::KeepMine;
-    };
     m_hooks.askOverwrite = [parentWindow](Document*, const QString& text) {
         return QMessageBox::warning(parentWindow(), QStringLiteral("Quorvane"), text,
                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
@@ -47,7 +71,10 @@ FileWatch::FileWatch(DocumentManager& manager) : m_manager(manager)
     connect(&m_manager, &DocumentManager::documentOpened, this, &FileWatch::Track);
     connect(&m_manager, &DocumentManager::documentSaved, this, &FileWatch::Track);
     connect(&m_manager, &DocumentManager::documentClosed, this, &FileWatch::Forget);
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &FileWatch::CheckFile);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &FileWatch::FileSignalled);
+    m_quiet.setSingleShot(true);
+    m_quiet.setInterval(QuietMs);
+    connect(&m_quiet, &QTimer::timeout, this, &FileWatch::CheckPending);
     m_manager.saveGuard = [this](Document* doc, const QString& path) { return ConfirmSave(doc, path); };
 }
 
@@ -76,6 +103,8 @@ void FileWatch::Track(Document* doc)
     m_stamps[doc] = StampOf(doc->PathName());
     if (m_statusAbout == doc)
         Status(QString(), nullptr);
+    // What is on disk is now the document: there is nothing left to choose.
+    HideBars(doc);
     // A save under a new name leaves the old file to itself.
     QStringList others;
     for (Document* d : m_manager.Documents())
@@ -108,6 +137,66 @@ void FileWatch::Status(const QString& text, Document* about)
         m_hooks.showStatus(text);
 }
 
+void FileWatch::FileSignalled(const QString& path)
+{
+    m_pending.insert(path);
+    m_quiet.start();
+}
+
+void FileWatch::CheckPending()
+{
+    const QSet<QString> paths = std::exchange(m_pending, {});
+    for (const QString& path : paths)
+        CheckFile(path);
+}
+
+QList<ChangedOnDiskBar*> FileWatch::BarsOf(Document* doc) const
+{
+    QList<ChangedOnDiskBar*> bars;
+    for (QMdiSubWindow* frame : doc->Frames())
+        if (auto* bar = frame->findChild<ChangedOnDiskBar*>(QString(), Qt::FindDirectChildrenOnly))
+            bars << bar;
+    return bars;
+}
+
+void FileWatch::HideBars(Document* doc)
+{
+    for (ChangedOnDiskBar* bar : BarsOf(doc))
+        bar->hide();
+}
+
+void FileWatch::Ask(Document* doc, const QString& text, bool canReload)
+{
+    for (QMdiSubWindow* frame : doc->Frames()) {
+        auto* bar = frame->findChild<ChangedOnDiskBar*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!bar) {
+            // Above the window's contents, which stay the frame's widget for everything that looks for them.
+            auto* layout = qobject_cast<QBoxLayout*>(frame->layout());
+            if (!layout)
+                continue;
+            bar = new ChangedOnDiskBar(frame);
+            layout->insertWidget(0, bar);
+            const QPointer<Document> about(doc);
+            connect(bar, &ChangedOnDiskBar::reloadChosen, this, [this, about] {
+                if (!about)
+                    return;
+                HideBars(about);
+                Reload(about);
+            });
+            connect(bar, &ChangedOnDiskBar::keepChosen, this, [this, about] {
+                if (!about)
+                    return;
+                HideBars(about);
+                // A file that is gone is written again by the next save; one that changed keeps the
+                // stamp it was read with, so saving over the other program's change still asks.
+                about->SetModifiedFlag(true);
+                Status(tr("%1: your version is kept").arg(QFileInfo(about->PathName()).fileName()), about);
+            });
+        }
+        bar->Ask(text, canReload);
+    }
+}
+
 void FileWatch::CheckFile(const QString& path)
 {
     for (Document* doc : std::vector<Document*>(m_manager.Documents())) {
@@ -124,22 +213,19 @@ void FileWatch::CheckFile(const QString& path)
             continue;  // our own save, or nothing that matters
         const QString name = QFileInfo(path).fileName();
         if (!now.exists) {
-            // What the builder sees is no longer on disk: saving writes it again.
+            // What the builder sees is no longer on disk: it counts as changed at once, so that
+            // closing before answering still offers to save it.
             doc->SetModifiedFlag(true);
             known->second = now;
             Status(tr("%1 was deleted on disk; save to write it again").arg(name), doc);
+            Ask(doc, tr("%1 was deleted on disk. Saving writes it again.").arg(name), false);
             continue;
         }
         if (!doc->IsModified()) {
             Reload(doc);
             continue;
         }
-        if (m_hooks.askReload && m_hooks.askReload(doc) == Choice::Reload) {
-            Reload(doc);
-        } else {
-            // The stamp stays the one read: saving over the changed file asks first.
-            Status(tr("%1 changed on disk; your version is kept").arg(name), doc);
-        }
+        Ask(doc, tr("%1 changed on disk.").arg(name), true);
     }
 }
 
@@ -167,6 +253,7 @@ void FileWatch::Reload(Document* doc)
     }
     doc->SetModifiedFlag(false);
     m_stamps[doc] = StampOf(path);
+    HideBars(doc);
     Status(tr("%1 changed on disk and was reloaded").arg(name), doc);
     const std::vector<Diku::DikuFileBase*> reloaded = doc->Files();
     for (const Selection& s : selections)

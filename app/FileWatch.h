@@ -1,28 +1,51 @@
 #pragma once
 // Watches the files of the open documents: a file another program changed is read again, or the
-// builder chooses between the disk and the document; a save over a file that changed on disk
-// since it was read, or over one that held nothing of the document's kind, asks first.
+// builder chooses between the disk and the document in a bar inside its window; a save over a file
+// that changed on disk since it was read, or over one that held nothing of the document's kind,
+// asks first.
 
 #include <QDateTime>
 #include <QFileSystemWatcher>
+#include <QFrame>
 #include <QObject>
+#include <QSet>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <map>
+
+class QLabel;
+class QPushButton;
 
 namespace Quorvane {
 
 class Document;
 class DocumentManager;
 
+// The question about a file that changed on disk, shown above a document's views without
+// stopping the builder's work: the answer can wait while the other program is still writing.
+class ChangedOnDiskBar : public QFrame {
+    Q_OBJECT
+public:
+    explicit ChangedOnDiskBar(QWidget* parent);
+    // A file that is gone cannot be read again: only keeping it is offered.
+    void Ask(const QString& text, bool canReload);
+
+signals:
+    void reloadChosen();
+    void keepChosen();
+
+private:
+    QLabel* m_text;
+    QPushButton* m_reload;
+    QPushButton* m_keep;
+};
+
 class FileWatch : public QObject {
     Q_OBJECT
 public:
-    enum class Choice { Reload, KeepMine };
     struct Hooks {
-        // A modified document's file changed on disk: "Reload" (drop my changes) or "Keep mine".
-        std::function<Choice(Document*)> askReload;
         // Whether to save over a file; the text says why it is asked. The default answer is no.
         std::function<bool(Document*, const QString& text)> askOverwrite;
         // One line for the status bar; an empty text takes back the last line shown, if it still shows.
@@ -33,10 +56,14 @@ public:
     ~FileWatch() override;
 
     Hooks& UiHooks() { return m_hooks; }
-    // Looks at a watched file now (the watcher's signal does the same).
+    // Looks at a watched file now; the watcher's signal does the same once the file has been quiet
+    // for QuietMs, so that a program still writing it is not read half way.
     void CheckFile(const QString& path);
+    static constexpr int QuietMs = 400;
     // The paths under watch, for tests.
     QStringList WatchedFiles() const { return m_watcher.files(); }
+    // The bars asking about the document's file, one in each of its windows; hidden ones included.
+    QList<ChangedOnDiskBar*> BarsOf(Document* doc) const;
 
 private:
     struct Stamp {
@@ -54,9 +81,15 @@ private:
     bool ConfirmSave(Document* doc, const QString& path);
     void Reload(Document* doc);
     void Status(const QString& text, Document* about);
+    void FileSignalled(const QString& path);
+    void CheckPending();
+    void Ask(Document* doc, const QString& text, bool canReload);
+    void HideBars(Document* doc);
 
     DocumentManager& m_manager;
     QFileSystemWatcher m_watcher;
+    QTimer m_quiet;
+    QSet<QString> m_pending;
     Hooks m_hooks;
     // What each document's file looked like when it was read or last saved.
     std::map<Document*, Stamp> m_stamps;

@@ -1,11 +1,15 @@
 // The editor and the files on disk: a save with nothing changed writes nothing, a file that held
 // nothing readable is not replaced without asking, and a file another program changed is read
-// again or the builder is asked.
+// again once it has been quiet, or the builder is asked in a bar inside the document's window.
 
 #include <QAction>
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSaveFile>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -56,9 +60,8 @@ private:
     struct Watched : TestShell::Editor {
         QStringList overwriteAsked;
         bool overwrite = false;
-        int reloadAsked = 0;
-        Quorvane::FileWatch::Choice reload = Quorvane::FileWatch::Choice::KeepMine;
         QString status;
+        int reloads = 0;
         Watched()
         {
             auto& hooks = app->Watch().UiHooks();
@@ -66,11 +69,27 @@ private:
                 overwriteAsked << text;
                 return overwrite;
             };
-            hooks.askReload = [this](Quorvane::Document*) {
-                ++reloadAsked;
-                return reload;
+            hooks.showStatus = [this](const QString& text) {
+                status = text;
+                reloads += text.contains("reloaded");
             };
-            hooks.showStatus = [this](const QString& text) { status = text; };
+        }
+        // The bar of the document's first window, if one is showing.
+        Quorvane::ChangedOnDiskBar* Bar(Quorvane::Document* doc)
+        {
+            for (Quorvane::ChangedOnDiskBar* bar : app->Watch().BarsOf(doc))
+                if (!bar->isHidden())
+                    return bar;
+            return nullptr;
+        }
+        void Answer(Quorvane::Document* doc, const char* button)
+        {
+            Quorvane::ChangedOnDiskBar* bar = Bar(doc);
+            QVERIFY(bar);
+            auto* pushed = bar->findChild<QPushButton*>(QString::fromLatin1(button));
+            QVERIFY(pushed && !pushed->isHidden());
+            QTest::mouseClick(pushed, Qt::LeftButton);
+            QVERIFY(!Bar(doc));
         }
         Diku::DikuFileBase& Rooms(Quorvane::Document* doc)
         {
@@ -143,7 +162,7 @@ private slots:
         QVERIFY(list->ShowRecord(ed.Rooms(doc).FindVnum(11)));
         WriteFile(path, TwoRoomsRenamed);
         ed.app->Watch().CheckFile(path);
-        QCOMPARE(ed.reloadAsked, 0);
+        QVERIFY(!ed.Bar(doc));
         QCOMPARE(QString::fromStdString(ed.Rooms(doc).FindVnum(10)->GetName()), QStringLiteral("High Street"));
         // The selection stays on the same number, though the records were read anew.
         QCOMPARE(list->SelectedRecord(), ed.Rooms(doc).FindVnum(11));
@@ -162,20 +181,26 @@ private slots:
         doc->SetModifiedFlag(true);
         WriteFile(path, TwoRoomsRenamed);
 
-        // Keep mine: the document stays as it is, and saving over the other program's change asks.
+        // The question waits in the document's window; until it is answered nothing changes.
         ed.app->Watch().CheckFile(path);
-        QCOMPARE(ed.reloadAsked, 1);
+        Quorvane::ChangedOnDiskBar* bar = ed.Bar(doc);
+        QVERIFY(bar);
+        QCOMPARE(bar->parentWidget(), doc->Frames().front());
+        QVERIFY(bar->findChild<QLabel*>()->text().contains("mine.wld changed on disk."));
+        QCOMPARE(QString::fromStdString(ed.Rooms(doc).FindVnum(11)->GetName()), QStringLiteral("Market"));
+
+        // Keep mine: the document stays as it is, and saving over the other program's change asks.
+        ed.Answer(doc, "keepButton");
         QCOMPARE(QString::fromStdString(ed.Rooms(doc).FindVnum(11)->GetName()), QStringLiteral("Market"));
         QVERIFY(doc->IsModified());
         QVERIFY(!ed.Manager().SaveDocument(doc));
         QCOMPARE(ed.overwriteAsked.size(), 1);
         QCOMPARE(ReadFile(path), TwoRoomsRenamed);
 
-        // Reload: the document takes what is on disk.
-        ed.reload = Quorvane::FileWatch::Choice::Reload;
+        // A further change asks again; Reload takes what is on disk.
         WriteFile(path, TwoRooms + "\n");
         ed.app->Watch().CheckFile(path);
-        QCOMPARE(ed.reloadAsked, 2);
+        ed.Answer(doc, "reloadButton");
         QCOMPARE(QString::fromStdString(ed.Rooms(doc).FindVnum(11)->GetName()), QStringLiteral("Square"));
         QVERIFY(!doc->IsModified());
     }
@@ -189,6 +214,12 @@ private slots:
         QVERIFY(doc);
         QFile::remove(path);
         ed.app->Watch().CheckFile(path);
+        // It counts as changed before any answer: closing now still offers to save it.
+        QVERIFY(doc->IsModified());
+        Quorvane::ChangedOnDiskBar* bar = ed.Bar(doc);
+        QVERIFY(bar);
+        QVERIFY(bar->findChild<QLabel*>()->text().contains("gone.wld was deleted on disk."));
+        ed.Answer(doc, "keepButton");
         QVERIFY(doc->IsModified());
         // Saving writes it again, without asking.
         QVERIFY(ed.Manager().SaveDocument(doc));
@@ -196,6 +227,41 @@ private slots:
         QCOMPARE(ReadFile(path), TwoRooms);
         // "was deleted on disk" is no longer true.
         QVERIFY(ed.status.isEmpty());
+    }
+
+    void aFileIsReadOnceItHasBeenQuiet()
+    {
+        // Written twice in quick succession, and replaced by renaming a new file over it (which ends
+        // the watch on the old one).
+        for (const bool byRename : {false, true}) {
+            Watched ed;
+            const QString path = Path(byRename ? "renamed.wld" : "twice.wld");
+            WriteFile(path, TwoRooms);
+            Quorvane::Document* doc = ed.Open(path);
+            QVERIFY(doc);
+            const QByteArray last = TwoRoomsRenamed + "\n";
+            if (byRename) {
+                QSaveFile replace(path);
+                QVERIFY(replace.open(QIODevice::WriteOnly));
+                replace.write(last);
+                QVERIFY(replace.commit());
+            } else {
+                WriteFile(path, TwoRoomsRenamed);
+                QTest::qWait(Quorvane::FileWatch::QuietMs / 3);
+                QCOMPARE(ed.reloads, 0);
+                WriteFile(path, last);
+            }
+            QTRY_COMPARE(ed.reloads, 1);
+            QCOMPARE(QString::fromStdString(ed.Rooms(doc).FindVnum(10)->GetName()), QStringLiteral("High Street"));
+            QTest::qWait(Quorvane::FileWatch::QuietMs * 2);
+            QCOMPARE(ed.reloads, 1);
+            QVERIFY(ed.app->Watch().WatchedFiles().contains(path));
+
+            // Still watched: the next change is read too.
+            WriteFile(path, TwoRooms);
+            QTRY_COMPARE(ed.reloads, 2);
+            QCOMPARE(QString::fromStdString(ed.Rooms(doc).FindVnum(10)->GetName()), QStringLiteral("Street"));
+        }
     }
 
     void undoAfterAReloadTakesNothingBack()
@@ -221,10 +287,11 @@ private slots:
             if (saveFirst)
                 QVERIFY(ed.Manager().SaveDocument(doc));
 
-            ed.reload = Quorvane::FileWatch::Choice::Reload;
             WriteFile(path, TwoRoomsRenamed + "\n");
             ed.app->Watch().CheckFile(path);
-            QCOMPARE(ed.reloadAsked, saveFirst ? 0 : 1);
+            QCOMPARE(ed.Bar(doc) != nullptr, !saveFirst);
+            if (!saveFirst)
+                ed.Answer(doc, "reloadButton");
             QCOMPARE(QString::fromStdString(ed.Rooms(doc).FindVnum(10)->GetName()), QStringLiteral("High Street"));
             QCOMPARE(doc->UndoStack()->count(), 0);
             ed.Frame()->UpdateCommandUI();
