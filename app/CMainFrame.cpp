@@ -58,6 +58,7 @@
 #include "Printing.h"
 #include "ProblemsPane.h"
 #include "editors/EditorPlace.h"
+#include "editors/EditorSupport.h"
 
 namespace Quorvane {
 
@@ -175,9 +176,17 @@ CMainFrame::CMainFrame(DocumentManager& manager)
     setAcceptDrops(true);
     resize(1000, 680);
     askGoToNumber = [this]() -> std::optional<int> {
-        bool ok = false;
-        const int n = QInputDialog::getInt(this, tr("Go To"), tr("Record number:"), 0, INT_MIN, INT_MAX, 1, &ok);
-        return ok ? std::optional<int>(n) : std::nullopt;
+        QInputDialog ask(this);
+        ask.setObjectName(QStringLiteral("goToDialog"));
+        ask.setWindowTitle(tr("Go To"));
+        ask.setLabelText(tr("Record number:"));
+        ask.setInputMode(QInputDialog::IntInput);
+        ask.setIntRange(INT_MIN, INT_MAX);
+        ask.setOkButtonText(tr("&Go To"));
+        ask.setCancelButtonText(tr("&Cancel"));
+        if (RunDialog(ask) != QDialog::Accepted)
+            return std::nullopt;
+        return ask.intValue();
     };
 
     m_undoGroup = new QUndoGroup(this);
@@ -888,17 +897,23 @@ bool CMainFrame::GoToNumber(int number)
     } else if (auto* records = qobject_cast<CDikuDocBase*>(doc)) {
         files.push_back(&records->File());
     }
+    // Like every other jump, Go To ends in the record's editor, opened as Ctrl+E would.
+    const auto edit = [](DocumentView* v) {
+        if (v->CommandEnabled(ID_EDIT_EDIT))
+            v->RunCommand(ID_EDIT_EDIT);
+        return true;
+    };
     for (Diku::DikuFileBase* f : files) {
         const Diku::DikuItem* record = f->FindVnum(number);
         if (!record)
             continue;
         if (active && active->ShowRecord(record))
-            return true;
+            return edit(active);
         for (DocumentView* v : PanesOfActiveFrame()) {
             if (v != active && v->ShowRecord(record)) {
                 frame->SetActiveView(v);
                 dynamic_cast<QWidget*>(v)->setFocus(Qt::ShortcutFocusReason);
-                return true;
+                return edit(v);
             }
         }
     }

@@ -732,11 +732,18 @@ void CMapView::PaintMap(QPainter& painter, const QRect& visibleRect, double zoom
 
 void CMapView::resizeEvent(QResizeEvent* event)
 {
+    // The window often grows after the map was first centred (a frame maximised, a splitter laid
+    // out): what was in the middle stays there, so the first room is not left near a corner.
+    const bool keepMiddle = m_centred && m_viewSize.isValid() && !m_viewSize.isEmpty();
+    const QPoint middle = keepMiddle ? ToMap(QPoint(m_viewSize.width() / 2, m_viewSize.height() / 2)) : QPoint();
     QAbstractScrollArea::resizeEvent(event);
     m_bar->setGeometry(0, 0, width(), m_bar->sizeHint().height());
     UpdateScrollBars();
     if (!m_centred)
         CentreAtStart();
+    else if (keepMiddle)
+        CenterOnMap(middle);
+    m_viewSize = viewport()->size();
 }
 
 void CMapView::showEvent(QShowEvent* event)

@@ -237,6 +237,7 @@ private:
     QComboBox* m_zoneBox = nullptr;
     bool m_layoutScheduled = false;
     bool m_centred = false;
+    QSize m_viewSize;  // the viewport's size before a resize, whose middle the map keeps
     double m_zoom = 1.0;
     int m_level = Diku::AllLevels;
     // The map point at the top-left corner of the scrollable picture.

@@ -25,6 +25,9 @@ CDragTreeCtl::CDragTreeCtl(QWidget* parent) : QTreeWidget(parent)
 void CDragTreeCtl::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton) {
+        // The menu's commands act on the current item: it must be the one the builder pointed at.
+        if (QTreeWidgetItem* under = itemAt(event->position().toPoint()))
+            setCurrentItem(under);
         if (m_contextMenu)
             m_contextMenu->popup(event->globalPosition().toPoint());
         event->accept();

@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QtTest>
 
 #include <functional>
@@ -20,9 +22,16 @@
 #include "Diku/Thing.h"
 #include "Diku/Zone.h"
 #include "EditorTestSupport.h"
+#include "editors/CExitEditor.h"
+#include "editors/CExtraDescEditor.h"
+#include "editors/CFlagButton.h"
+#include "editors/CFlagEditor.h"
 #include "editors/CMobileEditor.h"
+#include "editors/CNewExitDialog.h"
+#include "editors/CProcEditor.h"
 #include "editors/CRoomEditor.h"
 #include "editors/CShopEditor.h"
+#include "editors/CThingAffectEditor.h"
 #include "editors/CThingEditor.h"
 #include "editors/CZItemEditor.h"
 #include "editors/CZoneEditor.h"
@@ -127,11 +136,71 @@ Typed TypeAndAccept(T& record, const char* field, const QString& input)
     return {editor.result() == QDialog::Accepted, messages.messages};
 }
 
+// Buttons a builder cannot reach with Alt: a push button without "&" in its text, or two buttons
+// of one dialog answering the same Alt key. Flag buttons are left out: they show their value.
+QStringList ButtonsWithoutTheirOwnAltKey(QDialog& dialog)
+{
+    QStringList wrong;
+    QMap<QChar, QString> taken;
+    for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
+        if (qobject_cast<CFlagButton*>(b) || b->isHidden())
+            continue;
+        const QString text = b->text();
+        const qsizetype amp = text.indexOf('&');
+        if (amp < 0 || amp + 1 >= text.size()) {
+            wrong << b->objectName() + " \"" + text + "\"";
+            continue;
+        }
+        const QChar key = text.at(amp + 1).toLower();
+        if (taken.contains(key))
+            wrong << b->objectName() + " shares Alt+" + key + " with " + taken[key];
+        taken[key] = b->objectName();
+    }
+    return wrong;
+}
+
 } // namespace
 
 class EditorSafetyTest : public QObject {
     Q_OBJECT
 private slots:
+    void everyButtonHasItsOwnAltKey()
+    {
+        auto room = FileFrom<Diku::Room>(room4205);
+        auto thing = FileFrom<Diku::Thing>(object3011);
+        auto mobile = FileFrom<Diku::Mobile>(mobile11029);
+        auto shop = FileFrom<Diku::Shop>(shop16105);
+        auto zone = FileFrom<Diku::Zone>(zone30);
+        Diku::Room& r = *room->Get(0);
+        Diku::Room other = r;
+        Diku::ThingAffect affect;
+        Diku::ExtraDesc extra;
+        std::string proc;
+        const struct {
+            const char* dialog;
+            std::function<std::unique_ptr<QDialog>()> make;
+        } dialogs[] = {
+            {"room", [&] { return std::make_unique<CRoomEditor>(r, nullptr); }},
+            {"object", [&] { return std::make_unique<CThingEditor>(*thing->Get(0), nullptr); }},
+            {"mobile", [&] { return std::make_unique<CMobileEditor>(*mobile->Get(0), nullptr); }},
+            {"shop", [&] { return std::make_unique<CShopEditor>(*shop->Get(0), nullptr); }},
+            {"zone", [&] { return std::make_unique<CZoneEditor>(*zone->Get(0), nullptr); }},
+            {"zone command", [&] { return std::make_unique<CZItemEditor>(zone->Get(0)->items.front(), nullptr); }},
+            {"exit", [&] { return std::make_unique<CExitEditor>(r.exits.front(), nullptr); }},
+            {"new exit", [&] { return std::make_unique<CNewExitDialog>(r, other, nullptr); }},
+            {"extra description", [&] { return std::make_unique<CExtraDescEditor>(extra, nullptr); }},
+            {"object affect", [&] { return std::make_unique<CThingAffectEditor>(affect, nullptr); }},
+            {"flags", [&] { return std::make_unique<CFlagEditor>(mobile->Get(0)->actFlags, false, nullptr); }},
+            {"special procedure", [&] { return std::make_unique<CProcEditor>(CProcEditor::MobileProcs, proc, nullptr); }},
+        };
+        for (const auto& d : dialogs) {
+            const std::unique_ptr<QDialog> dialog = d.make();
+            QVERIFY2(!dialog->findChildren<QPushButton*>().isEmpty(), d.dialog);
+            const QStringList wrong = ButtonsWithoutTheirOwnAltKey(*dialog);
+            QVERIFY2(wrong.isEmpty(), qPrintable(QString(d.dialog) + ": " + wrong.join(", ")));
+        }
+    }
+
     void okWithoutChangesLeavesRealRecordsAsTheyWereRead()
     {
         CheckUntouched<CRoomEditor, Diku::Room>("room with a hand-folded description", room4205);

@@ -3,7 +3,9 @@
 
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTreeView>
 #include <QUndoStack>
@@ -14,6 +16,7 @@
 #include "CDikuView.h"
 #include "Commands.h"
 #include "Diku/AreFile.h"
+#include "EditorTestSupport.h"
 #include "FilterBox.h"
 #include "FindPane.h"
 #include "ShellTestSupport.h"
@@ -84,6 +87,7 @@ private slots:
     void rowsOfRemovedRecordsLeadNowhere();
     void replaceAllChangesEveryMatchAndMarksTheDocuments();
     void goToSelectsTheNumberInTheActiveWindow();
+    void goToAsksForTheNumberWithAltKeys();
     void filterBoxesHideRowsByRangeOrText();
 };
 
@@ -196,9 +200,22 @@ void FindGoToTest::replaceAllChangesEveryMatchAndMarksTheDocuments()
     QVERIFY(!area->IsModified());
 }
 
+// Each Go To that finds its record opens that record's editor; the script notes which editor
+// and number were shown, and cancels it.
+static DialogScript::Step NoteEditor(QStringList& shown)
+{
+    return [&shown](QDialog& d) {
+        auto* number = d.findChild<QLineEdit*>(QStringLiteral("vnumEdit"));
+        shown << QString::fromLatin1(d.metaObject()->className()) + ' ' + (number ? number->text() : QString());
+        return int(QDialog::Rejected);
+    };
+}
+
 void FindGoToTest::goToSelectsTheNumberInTheActiveWindow()
 {
     Editor ed;
+    DialogScript script;
+    QStringList shown;
     Document* rooms = ed.Open(Examples("midgaard-lane.wld"));
     auto* list = ed.ViewOf<CRoomsView>(rooms);
     ed.Activate(rooms);
@@ -206,24 +223,32 @@ void FindGoToTest::goToSelectsTheNumberInTheActiveWindow()
     list->setFocus();
     int asked = 4203;
     ed.Frame()->askGoToNumber = [&asked]() -> std::optional<int> { return asked; };
+    script.Then(NoteEditor(shown));
     QVERIFY(ed.Frame()->OnCommand(ID_EDIT_GOTO));
     QCOMPARE(list->SelectedIndex(), FileOf(rooms).IndexOf(FileOf(rooms).FindVnum(4203)));
+    QCOMPARE(shown, QStringList{"CRoomEditor 4203"});
 
-    // A row the filter hides is shown again; an unknown number says so and keeps the selection.
+    // A row the filter hides is shown again; an unknown number says so, keeps the selection and
+    // opens nothing.
     list->Filter()->setText("4200-4201");
     asked = 4205;
+    script.Then(NoteEditor(shown));
     QVERIFY(ed.Frame()->GoToNumber(4205));
     QCOMPARE(list->Filter()->text(), QString());
     QCOMPARE(list->SelectedIndex(), FileOf(rooms).IndexOf(FileOf(rooms).FindVnum(4205)));
     QVERIFY(!ed.Frame()->GoToNumber(9999));
     QVERIFY(ed.Frame()->statusBar()->currentMessage().contains("9999"));
     QCOMPARE(list->SelectedIndex(), FileOf(rooms).IndexOf(FileOf(rooms).FindVnum(4205)));
+    QCOMPARE(shown.size(), 2);
 
     // In an area the kind being looked at comes first: mobile 4200 once a mobile is selected.
     Document* area = ed.Open(Examples("midgaard-lane.are"));
     auto* tree = ed.ViewOf<CAreaView>(area);
     ed.Activate(area);
     tree->setFocus();
+    shown.clear();
+    for (int i = 0; i < 3; ++i)
+        script.Then(NoteEditor(shown));
     QVERIFY(ed.Frame()->GoToNumber(4200));
     QCOMPARE(tree->SelectedRecord(), static_cast<Diku::DikuItem*>(area->AreaFile()->rooms.Find(4200)));
     tree->setCurrentIndex(tree->TreeModel()->index(0, 0, tree->TreeModel()->BranchIndex(AreaTreeModel::MobilesBranch)));
@@ -231,6 +256,31 @@ void FindGoToTest::goToSelectsTheNumberInTheActiveWindow()
     QCOMPARE(tree->SelectedRecord(), static_cast<Diku::DikuItem*>(area->AreaFile()->mobiles.Find(4200)));
     QVERIFY(ed.Frame()->GoToNumber(42));
     QCOMPARE(tree->SelectedRecord(), static_cast<Diku::DikuItem*>(area->AreaFile()->zones.Find(42)));
+    QCOMPARE(shown, (QStringList{"CRoomEditor 4200", "CMobileEditor 4200", "CZoneEditor 42"}));
+    QVERIFY(script.Done());
+}
+
+void FindGoToTest::goToAsksForTheNumberWithAltKeys()
+{
+    Editor ed;
+    DialogScript script;
+    QStringList shown, buttons;
+    Document* rooms = ed.Open(Examples("midgaard-lane.wld"));
+    ed.Activate(rooms);
+    script.Then([&buttons](QDialog& d) {
+        auto* ask = qobject_cast<QInputDialog*>(&d);
+        if (!ask)
+            return int(QDialog::Rejected);
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+            buttons << b->text();
+        ask->setIntValue(4204);
+        return int(QDialog::Accepted);
+    });
+    script.Then(NoteEditor(shown));
+    QVERIFY(ed.Frame()->OnCommand(ID_EDIT_GOTO));
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{"&Cancel", "&Go To"}));
+    QCOMPARE(shown, QStringList{"CRoomEditor 4204"});
 }
 
 void FindGoToTest::filterBoxesHideRowsByRangeOrText()

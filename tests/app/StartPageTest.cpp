@@ -2,6 +2,7 @@
 // first room chosen, record rows whose numbers stay in view, and a right click that selects.
 
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -39,6 +40,23 @@ QTreeWidgetItem* RecentItem(StartPage* page, const QString& fileName)
     return nullptr;
 }
 
+// A row of rooms running east from the first, far wider than any window: the first room lies at
+// the very edge of the page.
+QByteArray LongRowArea()
+{
+    QByteArray text = "#ROOMS\n";
+    for (int v = 100; v < 140; ++v) {
+        text += "#" + QByteArray::number(v) + "\nRoom " + QByteArray::number(v) + "~\n  A road.\n~\n2 0 0\n";
+        if (v + 1 < 140)
+            text += "D1\n~\n~\n0 -1 " + QByteArray::number(v + 1) + "\n";
+        if (v > 100)
+            text += "D3\n~\n~\n0 -1 " + QByteArray::number(v - 1) + "\n";
+        text += "S\n";
+    }
+    text += "#ZONE\n#1\nThe Road~\n139 30 2\nS\n";
+    return text;
+}
+
 } // namespace
 
 class StartPageTest : public QObject {
@@ -47,6 +65,7 @@ private slots:
     void startPageListsRecentFilesAndOpensThem();
     void startPageComesBackWhenTheLastDocumentCloses();
     void anAreaOpensOnItsMapAtTheFirstRoom();
+    void theMapOpensCentredOnTheFirstRoomAtThePagesEdge();
     void aRoomFileOpensInItsFirstRoom();
     void rowsSplitIntoNumberAndName_data();
     void rowsSplitIntoNumberAndName();
@@ -146,6 +165,34 @@ void StartPageTest::anAreaOpensOnItsMapAtTheFirstRoom()
     QVERIFY(text.contains("Type help"));
     QVERIFY2(text.endsWith(vnum + "> "), qPrintable(text));
     QCOMPARE(sim->Console()->CurrentRoom(), first);
+}
+
+void StartPageTest::theMapOpensCentredOnTheFirstRoomAtThePagesEdge()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("road.are"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(LongRowArea());
+    f.close();
+
+    Editor ed;
+    ed.Frame()->resize(1000, 700);
+    ed.Frame()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(ed.Frame()));
+    Document* doc = ed.Open(path);
+    QVERIFY(doc);
+    auto* window = qobject_cast<CAreaSplitter*>(doc->Frames().front()->widget());
+    QVERIFY(window);
+    CMapView* map = window->Pages()->Map();
+    const Diku::Room* first = doc->AreaFile()->rooms.Find(100);
+    QTRY_VERIFY(map->isVisible());
+    QCoreApplication::processEvents();
+    const Diku::MapRect page = map->Layout().Bounds();
+    QVERIFY((page.right - page.left) * map->Zoom() > map->viewport()->width());
+    const Diku::MapPoint c = map->PlaceOf(first).Center();
+    const QPoint off = map->ToWindow(QPoint(c.x, c.y)) - map->viewport()->rect().center();
+    QVERIFY2(off.manhattanLength() <= 4, qPrintable(QStringLiteral("%1,%2").arg(off.x()).arg(off.y())));
 }
 
 void StartPageTest::aRoomFileOpensInItsFirstRoom()

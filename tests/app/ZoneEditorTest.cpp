@@ -502,7 +502,9 @@ private slots:
         QCOMPARE(Shape(tree), QStringLiteral("M|  E|  G|M|  E|  G"));
     }
 
-    void rightClickOpensTheMenuWithoutSelecting()
+    // The menu's commands act on the current item, so the right click first makes the item under
+    // it current, as the record lists do.
+    void rightClickSelectsTheItemAndOpensTheMenu()
     {
         Zone zone = SampleZone();
         CZoneEditor editor(zone, nullptr);
@@ -513,7 +515,7 @@ private slots:
         tree->setCurrentItem(o);
         QTreeWidgetItem* m = Entry(tree, 'M');
         QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, tree->visualItemRect(m).center());
-        QCOMPARE(tree->currentItem(), o);
+        QCOMPARE(tree->currentItem(), m);
         QMenu* menu = nullptr;
         for (QMenu* candidate : editor.findChildren<QMenu*>())
             if (candidate->isVisible())
@@ -526,6 +528,8 @@ private slots:
                                      "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "C&lear\tDel", "-",
                                      "&Edit...\tCtrl+E", "&Duplicate\tCtrl+D"}));
         menu->close();
+        editor.Action(CZoneEditor::Clear)->trigger();
+        QCOMPARE(Shape(tree), QStringLiteral("O"));
     }
 
     void writeBackIsOneChangeAndEditReturnsZero()
