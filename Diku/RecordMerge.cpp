@@ -32,17 +32,19 @@ struct Token {
     std::size_t end;
 };
 
-std::vector<Token> Tokens(std::string_view line)
+// The blank-separated tokens of a line, or of a whole text (line ends separate too).
+std::vector<Token> Tokens(std::string_view text)
 {
+    auto blank = [](char c) { return IsSpaceChar(c) || c == '\n'; };
     std::vector<Token> tokens;
     std::size_t p = 0;
-    while (p < line.size()) {
-        while (p < line.size() && IsSpaceChar(line[p]))
+    while (p < text.size()) {
+        while (p < text.size() && blank(text[p]))
             ++p;
-        if (p >= line.size())
+        if (p >= text.size())
             break;
         const std::size_t start = p;
-        while (p < line.size() && !IsSpaceChar(line[p]))
+        while (p < text.size() && !blank(text[p]))
             ++p;
         tokens.push_back({start, p});
     }
@@ -409,45 +411,23 @@ std::string LineMerge(std::string_view readText, const std::string& base, const 
     return out;
 }
 
-struct SpanToken {
-    std::size_t begin;
-    std::size_t end;
-};
-
-std::vector<SpanToken> TextTokens(std::string_view text)
-{
-    std::vector<SpanToken> tokens;
-    std::size_t p = 0;
-    while (p < text.size()) {
-        while (p < text.size() && (IsSpaceChar(text[p]) || text[p] == '\n'))
-            ++p;
-        if (p >= text.size())
-            break;
-        const std::size_t start = p;
-        while (p < text.size() && !IsSpaceChar(text[p]) && text[p] != '\n')
-            ++p;
-        tokens.push_back({start, p});
-    }
-    return tokens;
-}
-
 // The read text with the tokens that changed between base and fresh replaced, wherever the lines
 // break: a damaged record's reader may have taken a number from another line than its writer
 // puts it on.
 std::string TokenMerge(std::string_view readText, const std::string& base, const std::string& fresh)
 {
-    const std::vector<SpanToken> o = TextTokens(readText);
-    const std::vector<SpanToken> b = TextTokens(base);
-    const std::vector<SpanToken> f = TextTokens(fresh);
-    auto view = [](std::string_view text, const SpanToken& t) { return text.substr(t.begin, t.end - t.begin); };
+    const std::vector<Token> o = Tokens(readText);
+    const std::vector<Token> b = Tokens(base);
+    const std::vector<Token> f = Tokens(fresh);
+    auto view = [](std::string_view text, const Token& t) { return text.substr(t.begin, t.end - t.begin); };
     std::vector<std::size_t> oKeys, bLoose, bExact, fExact;
-    for (const SpanToken& t : o)
+    for (const Token& t : o)
         oKeys.push_back(LooseKey(view(readText, t)));
-    for (const SpanToken& t : b) {
+    for (const Token& t : b) {
         bLoose.push_back(LooseKey(view(base, t)));
         bExact.push_back(ExactKey(view(base, t)));
     }
-    for (const SpanToken& t : f)
+    for (const Token& t : f)
         fExact.push_back(ExactKey(view(fresh, t)));
     const int nB = static_cast<int>(b.size());
     const int nF = static_cast<int>(f.size());

@@ -31,7 +31,7 @@ CRenumDialog::MessageHook& MessageHookRef()
     return hook;
 }
 
-void RenumberArea(Diku::AreFile& area, const RenumberChoice& choice)
+Diku::RenumberSwitches SwitchesOf(const RenumberChoice& choice)
 {
     Diku::RenumberSwitches switches;
     switches.doMobiles = choice.doMobiles;
@@ -39,8 +39,13 @@ void RenumberArea(Diku::AreFile& area, const RenumberChoice& choice)
     switches.doShops = choice.doShops;
     switches.doThings = choice.doThings;
     switches.doZone = choice.doZone;
+    return switches;
+}
+
+void RenumberArea(Diku::AreFile& area, const RenumberChoice& choice)
+{
     // One command for the whole area, so that one Undo gives back every number.
-    PerformEdit(&area.rooms, std::make_unique<Diku::RenumberCommand>(area, choice.baseId, switches));
+    PerformEdit(&area.rooms, std::make_unique<Diku::RenumberCommand>(area, choice.baseId, SwitchesOf(choice)));
 }
 
 CRenumDialog::RenumberFunction& RenumberRef()
@@ -128,14 +133,8 @@ bool CRenumDialog::Exchange()
 
 bool CRenumDialog::ConfirmCaptures()
 {
-    Diku::RenumberSwitches switches;
-    switches.doMobiles = m_choice.doMobiles;
-    switches.doRooms = m_choice.doRooms;
-    switches.doShops = m_choice.doShops;
-    switches.doThings = m_choice.doThings;
-    switches.doZone = m_choice.doZone;
     const std::vector<Diku::CapturedReference> captured =
-        Diku::FindCapturedReferences(m_area, m_choice.baseId, switches);
+        Diku::FindCapturedReferences(m_area, m_choice.baseId, SwitchesOf(m_choice));
     if (captured.empty())
         return true;
     QStringList lines;
