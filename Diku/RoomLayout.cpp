@@ -655,7 +655,7 @@ bool RoomLayout::FindRoute(const PlacedExit& e, std::vector<MapPoint>& out) cons
 }
 
 // Every line is checked against the boxes of its level; the way back of a two-way exit takes the
-// same line, so that a pair reads as one.
+// same line, so that a pair reads as one. An exit back into its own room is a small loop on its side.
 void RoomLayout::RouteExits()
 {
     std::vector<MapPoint> path;
@@ -666,7 +666,21 @@ void RoomLayout::RouteExits()
             PlacedExit& e = m_exits[static_cast<std::size_t>(k)];
             e.stub = true;
             e.sharedLine = false;
-            if (e.to < 0 || e.to == i || e.direction == 4 || e.direction == 5 ||
+            if (e.to == i) {
+                path = SelfLoop(p.rect, e.direction);
+                bool clean = !path.empty();
+                for (std::size_t q = 0; clean && q + 1 < path.size(); ++q)
+                    clean = !SegmentHitsRoom(path[q], path[q + 1], p.level, i, i);
+                if (clean) {
+                    e.stub = false;
+                    e.end = path.back();
+                    e.firstPoint = static_cast<int>(m_points.size());
+                    e.pointCount = static_cast<int>(path.size());
+                    m_points.insert(m_points.end(), path.begin(), path.end());
+                }
+                continue;
+            }
+            if (e.to < 0 || e.direction == 4 || e.direction == 5 ||
                 m_rooms[static_cast<std::size_t>(e.to)].level != p.level)
                 continue;
             const PlacedExit* back = nullptr;
@@ -893,6 +907,22 @@ MapPoint ExitLineEnd(const MapRect& from, int direction, const MapRect* destinat
         return StubEnd(anchor, direction);
     // An exit outside the six directions has no opposite; it ends at the destination's corner.
     return ExitAnchor(*destination, OppositeDirection(direction));
+}
+
+std::vector<MapPoint> SelfLoop(const MapRect& r, int direction)
+{
+    // Small enough to stay inside the gap automatic places leave between rooms.
+    constexpr int out = 14, along = 18;
+    const MapPoint a = ExitAnchor(r, direction);
+    switch (direction) {
+    case 0: return {a, {a.x, a.y - out}, {a.x + along, a.y - out}, {a.x + along, a.y}};
+    case 1: return {a, {a.x + out, a.y}, {a.x + out, a.y + along}, {a.x, a.y + along}};
+    case 2: return {a, {a.x, a.y + out}, {a.x - along, a.y + out}, {a.x - along, a.y}};
+    case 3: return {a, {a.x - out, a.y}, {a.x - out, a.y - along}, {a.x, a.y - along}};
+    case 4: return {a, {a.x + out, a.y - out}, {a.x + out, a.y + along}, {a.x, a.y + along}};
+    case 5: return {a, {a.x - out, a.y + out}, {a.x - out, a.y - along}, {a.x, a.y - along}};
+    default: return {};
+    }
 }
 
 MapPoint TeleportPoint(const MapRect& r)

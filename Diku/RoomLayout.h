@@ -265,6 +265,10 @@ ExitMarkers ExitMarkersAt(MapPoint anchor, int direction);
 MapPoint StubEnd(MapPoint anchor, int direction);
 // Where an exit line ends: the destination's anchor of the opposite direction, or the stub.
 MapPoint ExitLineEnd(const MapRect& from, int direction, const MapRect* destination);
+// The line of an exit that leads back into its own room: out of the room's side the exit's way and
+// back into the same side a little along, so it reads as a loop, not as a way somewhere else.
+// Empty for directions outside 0 to 5.
+std::vector<MapPoint> SelfLoop(const MapRect& room, int direction);
 // The point teleport lines start and end at.
 MapPoint TeleportPoint(const MapRect& room);
 // Where a teleport line ends: the destination's teleport point, or 25 right and 25 above the

@@ -170,6 +170,14 @@ std::vector<LegendRowSpec> LegendRows(const MapPainter::Legend& l)
                             p.setPen(Cosmetic(StubColour));
                             p.drawLine(QPointF(r.left() + 4, r.bottom()), QPointF(r.left() + 4 + r.height(), r.top()));
                         }});
+    if (l.loops)
+        rows.push_back({QStringLiteral("exit back into the same room"), [](QPainter& p, const QRectF& r) {
+                            p.setPen(Cosmetic(Qt::black));
+                            const qreal x = r.left() + 4, y = r.bottom() - 1, h = r.height() - 3;
+                            const QPointF loop[] = {{x, y}, {x, y - h}, {x + h, y - h}, {x + h, y}};
+                            p.drawPolyline(loop, 4);
+                            p.drawLine(QPointF(x - 3, y), QPointF(x + h + 3, y));
+                        }});
     if (l.teleports)
         rows.push_back({QStringLiteral("teleport"), [](QPainter& p, const QRectF& r) {
                             p.setPen(Cosmetic(TeleportColour, 0, Qt::DotLine));
@@ -203,7 +211,9 @@ MapPainter::Legend MapPainter::LegendFor(const RoomLayout& layout, int level)
             const PlacedExit& e = layout.Exits()[static_cast<std::size_t>(k)];
             l.doors = l.doors || (e.door && !e.locked);
             l.locked = l.locked || e.locked;
-            if (!e.stub) {
+            if (!e.stub && e.to == e.from) {
+                l.loops = true;
+            } else if (!e.stub) {
                 l.lines = true;
                 l.oneWay = l.oneWay || e.oneWay;
             } else if (e.direction == 4 || e.direction == 5) {

@@ -73,7 +73,7 @@ public:
     struct Legend {
         std::vector<int> sectors;
         bool lines = false, doors = false, locked = false, oneWay = false, stubsOut = false, stubsHere = false,
-             upDown = false, teleports = false, overlaps = false;
+             upDown = false, teleports = false, overlaps = false, loops = false;
     };
     static Legend LegendFor(const Diku::RoomLayout& layout, int level);
     // The legend drawn at the painter's origin, in device pixels times `pixelRatio`.

@@ -62,7 +62,7 @@ inline void Measure(const Diku::RoomLayout& layout, PageFigures& f)
         }
         f.linesThroughRooms += through;
         const Diku::PlacedRoom& to = rooms[static_cast<std::size_t>(e.to)];
-        if (compass && !from.stored && !to.stored) {
+        if (compass && !from.stored && !to.stored && e.to != e.from) {
             ++f.automaticPairs;
             const Diku::MapPoint s = from.rect.Center(), t = to.rect.Center();
             const int along = e.direction == 0 ? s.y - t.y : e.direction == 1 ? t.x - s.x : e.direction == 2 ? t.y - s.y : s.x - t.x;

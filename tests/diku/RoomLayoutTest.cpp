@@ -474,6 +474,40 @@ TEST(MapRoutes, LinesGoRoundRoomsInTheWayOrBecomeStubs)
     EXPECT_TRUE(layout.Exits()[layout.ExitRange(layout.IndexOf(boxedIn)).first].stub);
 }
 
+// An exit back into its own room is a loop on the side it leaves by, drawn whenever the gap
+// beside the room is clear, and a stub when another room sits right against that side.
+TEST(MapRoutes, AnExitIntoItsOwnRoomIsALoopOnItsSide)
+{
+    DikuFile<Room> rooms;
+    Room* alone = AddRoom(rooms, 1);
+    alone->SetLayout(1, 0, 50, 0, 120);
+    Room* crowded = AddRoom(rooms, 2);
+    Room* against = AddRoom(rooms, 3);
+    crowded->SetLayout(1, 500, 550, 0, 120);
+    against->SetLayout(1, 500, 550, 122, 240);
+    for (int d = 0; d < 6; ++d)
+        AddExit(alone, d, 1);
+    AddExit(crowded, 1, 2);
+
+    RoomLayout layout;
+    layout.Build(rooms);
+    const MapRect box = RoomRect(*alone);
+    const auto [first, last] = layout.ExitRange(0);
+    for (int k = first; k < last; ++k) {
+        const PlacedExit& e = layout.Exits()[static_cast<std::size_t>(k)];
+        SCOPED_TRACE(e.direction);
+        ASSERT_FALSE(e.stub);
+        const auto [p, q] = layout.Route(e);
+        ASSERT_EQ(q - p, 4);
+        EXPECT_EQ(*p, ExitAnchor(box, e.direction));
+        // Both ends on the room's edge, the bend outside it.
+        for (const MapPoint* end : {p, q - 1})
+            EXPECT_TRUE(end->x == box.left || end->x == box.right || end->y == box.top || end->y == box.bottom);
+        EXPECT_FALSE(MapTest::Meets(*(p + 1), *(p + 2), box));
+    }
+    EXPECT_TRUE(layout.Exits()[layout.ExitRange(layout.IndexOf(crowded)).first].stub);
+}
+
 // The properties a builder reads a page by, on fixtures made to provoke crossings.
 TEST(MapRoutes, PagesKeepRoomsApartLinesClearAndExitsPointingTheirWay)
 {
