@@ -404,7 +404,14 @@ void CMapView::UpdateScrollBars()
     const QSize page = viewport()->size();
     const QSize most = maximumViewportSize();
     if (m_scrollSize.width() <= most.width() && m_scrollSize.height() <= most.height()) {
-        const int x = -(most.width() - m_scrollSize.width()) / 2, y = -(most.height() - m_scrollSize.height()) / 2;
+        // In the middle of what the legend leaves free, beside it or above it, when the picture fits there.
+        const QSize legend = LegendRoom();
+        QSize free = most;
+        if (m_scrollSize.width() <= most.width() - legend.width())
+            free.setWidth(most.width() - legend.width());
+        else if (m_scrollSize.height() <= most.height() - legend.height())
+            free.setHeight(most.height() - legend.height());
+        const int x = -(free.width() - m_scrollSize.width()) / 2, y = -(free.height() - m_scrollSize.height()) / 2;
         horizontalScrollBar()->setRange(x, x);
         verticalScrollBar()->setRange(y, y);
         m_zoomLabel->setText(QStringLiteral("%1%").arg(m_zoom * 100, 0, 'f', m_zoom < 0.1 ? 1 : 0));
@@ -577,6 +584,11 @@ void CMapView::SetZoom(double zoom, QPoint around)
 void CMapView::ZoomIn() { SetZoom(m_zoom * ZoomStep); }
 void CMapView::ZoomOut() { SetZoom(m_zoom / ZoomStep); }
 
+QSize CMapView::LegendRoom() const
+{
+    return MapPainter::LegendSize(m_legend) + QSize(12, 12);
+}
+
 void CMapView::Fit()
 {
     const MapRect box = m_layout.Bounds(m_level).Grown(Diku::MapMargin);
@@ -584,8 +596,12 @@ void CMapView::Fit()
     const QSize page = maximumViewportSize() - QSize(2, 2);
     if (page.isEmpty())
         return;
-    const double zoom = std::min(double(page.width()) / (box.right - box.left),
-                                 double(page.height()) / (box.bottom - box.top));
+    // The page beside the legend or above it, whichever leaves it larger.
+    const QSize legend = LegendRoom();
+    const double width = box.right - box.left, height = box.bottom - box.top;
+    const double beside = std::min((page.width() - legend.width()) / width, page.height() / height);
+    const double above = std::min(page.width() / width, (page.height() - legend.height()) / height);
+    const double zoom = std::max({beside, above, 0.0});
     m_zoom = std::clamp(zoom, MinZoom, MaxZoom);
     UpdateScrollBars();
     CenterOnMap(QPoint(box.Center().x, box.Center().y));
@@ -598,6 +614,7 @@ void CMapView::SetLevel(int level)
     const QPoint middle = ToMap(QRect(QPoint(0, 0), viewport()->size()).center());
     m_level = level;
     UpdateLevels();
+    m_legend = MapPainter::LegendFor(m_layout, m_level);
     UpdateScrollBars();
     if (m_selected && m_layout.Find(m_selected) &&
         !Diku::RoomLayout::OnLevel(*m_layout.Find(m_selected), m_level))

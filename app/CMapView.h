@@ -208,6 +208,8 @@ private:
     void BuildActions();
     std::function<QString(int)> PageNamer() const;
     void UpdateScrollBars();
+    // What the legend takes of the window's lower right corner, with its gap.
+    QSize LegendRoom() const;
     void UpdateLevels();
     void CenterOnMap(QPoint mapPoint);
     void EnsureVisible(const Diku::MapRect& rect);

@@ -80,6 +80,16 @@ struct DeviceMapping {
     }
 };
 
+MapRect PageArea(const RoomLayout& layout, int level)
+{
+    // Wider than the view's margin: stub labels run out sideways, and on paper nothing scrolls.
+    constexpr int LabelRoom = 80;
+    MapRect area = layout.Bounds(level).Grown(Diku::MapMargin);
+    area.left -= LabelRoom;
+    area.right += LabelRoom;
+    return area;
+}
+
 } // namespace
 
 QColor MapPainter::SectorColor(int sector)
@@ -445,6 +455,46 @@ QRectF StubLabelRect(QPointF end, int direction, const QSizeF& size)
 
 } // namespace
 
+std::vector<MapPainter::PlacedLabel> MapPainter::PlaceStubLabels(const std::vector<StubLabel>& labels,
+                                                                  const QTransform& toDevice,
+                                                                  const QFontMetricsF& metrics, int level) const
+{
+    const QTransform toMap = toDevice.inverted();
+    std::vector<PlacedLabel> placed;
+    std::vector<int> near;
+    auto clear = [&](const QRectF& r) {
+        for (const PlacedLabel& t : placed)
+            if (t.rect.intersects(r))
+                return false;
+        const QRectF m = toMap.mapRect(r);
+        m_layout.Query(MapRect{static_cast<int>(std::floor(m.top())), static_cast<int>(std::floor(m.left())),
+                               static_cast<int>(std::ceil(m.bottom())), static_cast<int>(std::ceil(m.right()))},
+                       level, near);
+        return near.empty();
+    };
+    for (const StubLabel& s : labels) {
+        PlacedLabel chosen;
+        for (const QString* t : {&s.text, &s.shortText}) {
+            const QSizeF size(metrics.horizontalAdvance(*t) + 1, metrics.height());
+            const QRectF at = StubLabelRect(s.at, s.direction, size);
+            const bool upright = s.direction == 0 || s.direction == 2;
+            const QPointF aside = upright ? QPointF(size.width() / 2 + 4, 0) : QPointF(0, size.height());
+            for (const QRectF& candidate : {at, at.translated(-aside), at.translated(aside)})
+                if (clear(candidate)) {
+                    chosen = {candidate, *t, false};
+                    break;
+                }
+            if (!chosen.text.isEmpty())
+                break;
+        }
+        if (chosen.text.isEmpty())
+            chosen = {StubLabelRect(s.at, s.direction, QSizeF(metrics.horizontalAdvance(s.shortText) + 1, metrics.height())),
+                      s.shortText, true};
+        placed.push_back(std::move(chosen));
+    }
+    return placed;
+}
+
 void MapPainter::PaintExits(QPainter& p, const std::vector<int>& rooms, const MapRect& visible,
                             const Options& o) const
 {
@@ -481,11 +531,6 @@ void MapPainter::PaintExits(QPainter& p, const std::vector<int>& rooms, const Ma
 
     const bool withText = zoom >= 0.5;
     const QTransform toDevice = p.transform();
-    struct StubLabel {
-        QPointF at;
-        int direction;
-        QString text;
-    };
     std::vector<StubLabel> stubs;
     p.save();
     const QPen line = Cosmetic(Qt::black);
@@ -555,18 +600,18 @@ void MapPainter::PaintExits(QPainter& p, const std::vector<int>& rooms, const Ma
             if (!shown && withText && e.toVnum != 0) {
                 const QString page = e.to < 0 && o.pageName && e.toZone != Diku::AllZones ? o.pageName(e.toZone)
                                                                                          : QString();
-                stubs.push_back({toDevice.map(points[1]), e.direction, StubText(e, page)});
+                stubs.push_back({toDevice.map(points[1]), e.direction, StubText(e, page), StubText(e, QString())});
             }
         }
     }
     if (!stubs.empty()) {
         p.resetTransform();
         p.setFont(LabelFont(o.pixelRatio));
-        p.setPen(QColor(60, 60, 60));
-        const QFontMetricsF metrics(p.font());
-        for (const StubLabel& s : stubs) {
-            const QSizeF size(metrics.horizontalAdvance(s.text) + 1, metrics.height());
-            p.drawText(StubLabelRect(s.at, s.direction, size), Qt::AlignCenter | Qt::TextSingleLine, s.text);
+        for (const PlacedLabel& l : PlaceStubLabels(stubs, toDevice, QFontMetricsF(p.font()), o.level)) {
+            if (l.crowded)
+                p.fillRect(l.rect, QColor(255, 255, 255, 210));
+            p.setPen(QColor(60, 60, 60));
+            p.drawText(l.rect, Qt::AlignCenter | Qt::TextSingleLine, l.text);
         }
     }
     p.restore();
@@ -609,7 +654,7 @@ void MapPainter::PaintPage(QPainter& p, const RoomLayout& layout, int level, con
         return f;
     }();
     const qreal titleHeight = title.isEmpty() ? 0 : QFontMetricsF(titleFont).height() + 6 * ratio;
-    const MapRect area = layout.Bounds(level).Grown(Diku::MapMargin);
+    const MapRect area = PageArea(layout, level);
     const qreal width = std::max(1, area.right - area.left), height = std::max(1, area.bottom - area.top);
     const QRectF room(target.left(), target.top() + titleHeight,
                       std::max<qreal>(1, target.width() - legendSize.width() - LegendPad * ratio),
@@ -663,7 +708,7 @@ bool ExportMap(const RoomLayout& layout, int level, const QString& path, QString
         return fail(QStringLiteral("Choose a file name ending in .png or .svg."));
 
     // Full size: a room's number and name are as legible as on the screen at 100%.
-    const MapRect area = layout.Bounds(level).Grown(Diku::MapMargin);
+    const MapRect area = PageArea(layout, level);
     const int width = area.right - area.left, height = area.bottom - area.top;
     const MapPainter::Legend legend = MapPainter::LegendFor(layout, level);
     const QSize legendSize = MapPainter::LegendSize(legend);
@@ -807,7 +852,7 @@ bool ExportAtlas(const Diku::DikuFile<Diku::Room>& rooms, const std::function<st
         Diku::RoomLayout layout;
         layout.BuildPage(rooms, pages, z);
         for (int level : zoneLevels) {
-            const MapRect area = layout.Bounds(level).Grown(Diku::MapMargin);
+            const MapRect area = PageArea(layout, level);
             const MapPainter::Legend legend = MapPainter::LegendFor(layout, level);
             const QSize legendSize = MapPainter::LegendSize(legend);
             const double titleHeight = 40;

@@ -3,6 +3,9 @@
 // export and the command line's `map`. Needs QtGui only, no widgets.
 
 #include <QColor>
+#include <QFontMetricsF>
+#include <QPointF>
+#include <QTransform>
 #include <QRectF>
 #include <QSize>
 #include <QString>
@@ -81,6 +84,24 @@ public:
     static QSize LegendSize(const Legend& legend, double pixelRatio = 1.0);
     // What a stub says: the destination's number, where it is when on another page, and an arrow.
     static QString StubText(const Diku::PlacedExit& exit, const QString& pageName);
+
+    // A stub's label to be placed: the stub's end in device pixels, and its text with and without
+    // the page's name.
+    struct StubLabel {
+        QPointF at;
+        int direction = 0;
+        QString text;
+        QString shortText;
+    };
+    struct PlacedLabel {
+        QRectF rect;       // device pixels
+        QString text;
+        bool crowded = false;  // no clear place: drawn on a pale ground over what it covers
+    };
+    // Beyond each stub's end when that is clear of the level's rooms and of the labels placed
+    // before; else moved aside; else without the page's name; else crowded.
+    std::vector<PlacedLabel> PlaceStubLabels(const std::vector<StubLabel>& labels, const QTransform& toDevice,
+                                             const QFontMetricsF& metrics, int level) const;
 
     // A whole page of the map (one level, or all) fitted into `target`, with a title line above and
     // its legend: what printing and the atlas put on paper.

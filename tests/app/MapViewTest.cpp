@@ -691,6 +691,53 @@ private slots:
 
     // Each zone is a page: choosing a record of another zone turns to its page, and a stub to
     // another page leads there with one click.
+    // A stub's label goes beyond the stub's end when that is clear; next to a room it moves aside
+    // or drops the page's name, and two labels never cover each other.
+    void stubLabelsKeepClearOfRoomsAndOfEachOther()
+    {
+        CAreaDoc doc;
+        Room* open = AddRoom(doc.Area(), 1);
+        Room* crowded = AddRoom(doc.Area(), 2);
+        Room* neighbour = AddRoom(doc.Area(), 3);
+        Room* twin = AddRoom(doc.Area(), 4);
+        open->SetLayout(1, 0, 50, 0, 120);
+        crowded->SetLayout(1, 300, 350, 0, 120);
+        neighbour->SetLayout(1, 300, 350, 200, 320);  // 80 to the right of the crowded room
+        twin->SetLayout(1, 400, 450, 0, 120);
+        AddExit(open, 1, 6001);
+        AddExit(crowded, 1, 6002);
+        AddExit(twin, 0, 6003);   // its label would sit just below the crowded room
+        AddExit(crowded, 2, 6004);
+        Diku::RoomLayout layout;
+        layout.Build(doc.Area().rooms);
+
+        const QString page = QStringLiteral("The Haunted Forest of Haon-Dor");
+        std::vector<MapPainter::StubLabel> labels;
+        for (const Diku::PlacedExit& e : layout.Exits()) {
+            QVERIFY(e.stub);
+            const Diku::MapPoint end = Diku::StubEnd(e.start, e.direction);
+            labels.push_back({QPointF(end.x, end.y), e.direction, MapPainter::StubText(e, page),
+                              MapPainter::StubText(e, QString())});
+        }
+        QFont font;
+        font.setPixelSize(11);
+        const MapPainter painter(layout);
+        const auto placed = painter.PlaceStubLabels(labels, QTransform(), QFontMetricsF(font), 1);
+        QCOMPARE(placed.size(), labels.size());
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            QVERIFY2(!placed[i].crowded, qPrintable(placed[i].text));
+            for (const Diku::PlacedRoom& r : layout.Rooms())
+                QVERIFY2(!placed[i].rect.intersects(QRectF(r.rect.left, r.rect.top, r.rect.right - r.rect.left,
+                                                           r.rect.bottom - r.rect.top)),
+                         qPrintable(placed[i].text));
+            for (std::size_t j = 0; j < i; ++j)
+                QVERIFY2(!placed[i].rect.intersects(placed[j].rect), qPrintable(placed[i].text + " / " + placed[j].text));
+        }
+        // With room to spare the whole label stands beyond the stub's end.
+        QVERIFY(placed[0].text.contains(page));
+        QCOMPARE(placed[0].rect.left(), labels[0].at.x() + 2);
+    }
+
     void zonesArePagesAndStubsLeadToThem()
     {
         CAreaDoc doc;
