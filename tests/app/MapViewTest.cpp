@@ -669,7 +669,12 @@ private slots:
         QCOMPARE(area.map.Zoom(), 1.0 / 1.25);
         QTest::keyClick(&area.map, Qt::Key_F);
         QTRY_VERIFY(!area.map.horizontalScrollBar()->isVisible() && !area.map.verticalScrollBar()->isVisible());
-        QCOMPARE(area.map.ViewActions().size(), 6);
+        // The View menu lists the six commands with keys, then the page's placing commands.
+        QStringList listed;
+        for (QAction* a : area.map.ViewActions())
+            listed << (a->isSeparator() ? QString("-") : a->shortcut().isEmpty() ? a->text() : QString("key"));
+        QCOMPARE(listed, QStringList({"key", "key", "key", "key", "key", "key", "-", "&Clear Positions",
+                                      "&Snap to Grid", "&Tidy Layout"}));
     }
 
     void tabReachesEveryToolbarControl()
