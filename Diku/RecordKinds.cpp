@@ -4,14 +4,26 @@
 
 namespace Diku {
 
+namespace {
+
+template <class T>
+std::unique_ptr<DikuFileBase> NewFile()
+{
+    return std::make_unique<DikuFile<T>>();
+}
+
+} // namespace
+
 const std::array<KindInfo, RecordKindCount>& RecordKinds()
 {
     static const std::array<KindInfo, RecordKindCount> kinds{{
-        {RecordKind::Rooms, "room", "rooms", "Room", "Rooms", ".wld", "#ROOMS", RoomOffset},
-        {RecordKind::Mobiles, "mobile", "mobiles", "Mobile", "Mobiles", ".mob", "#MOBILES", MobileOffset},
-        {RecordKind::Objects, "object", "objects", "Object", "Objects", ".obj", "#OBJECTS", ObjectOffset},
-        {RecordKind::Shops, "shop", "shops", "Shop", "Shops", ".shp", "#SHOPS", ShopOffset},
-        {RecordKind::Zones, "zone", "zones", "Zone", "Zones", ".zon", "#ZONE", ZoneOffset},
+        {RecordKind::Rooms, "room", "rooms", "Room", "Rooms", ".wld", "#ROOMS", RoomOffset, NewFile<Room>},
+        {RecordKind::Mobiles, "mobile", "mobiles", "Mobile", "Mobiles", ".mob", "#MOBILES", MobileOffset,
+         NewFile<Mobile>},
+        {RecordKind::Objects, "object", "objects", "Object", "Objects", ".obj", "#OBJECTS", ObjectOffset,
+         NewFile<Thing>},
+        {RecordKind::Shops, "shop", "shops", "Shop", "Shops", ".shp", "#SHOPS", ShopOffset, NewFile<Shop>},
+        {RecordKind::Zones, "zone", "zones", "Zone", "Zones", ".zon", "#ZONE", ZoneOffset, NewFile<Zone>},
     }};
     return kinds;
 }

@@ -4,6 +4,7 @@
 // lists or chooses kinds (the command line, the area tree, menus, messages) reads it from here.
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "Diku/AreFile.h"
@@ -23,6 +24,7 @@ struct KindInfo {
     const char* extension;  // ".wld", the stand-alone file
     const char* section;    // "#ROOMS", the area file's section and the clipboard tag
     int areaOffset;         // added to a file's notification code by its area
+    std::unique_ptr<DikuFileBase> (*newFile)();  // an empty stand-alone file of the kind
 };
 
 const std::array<KindInfo, RecordKindCount>& RecordKinds();

@@ -172,9 +172,36 @@ CAreaView::CAreaView(Document* doc, QWidget* parent)
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { CommandsChanged(this); });
     if (doc)
         m_area = doc->AreaFile();
+    BuildCommands();
 }
 
 CAreaView::~CAreaView() = default;
+
+void CAreaView::BuildCommands()
+{
+    auto haveRecord = [this] { return SelectedRecord() != nullptr; };
+    m_commands.Add(ID_EDIT_ADD, [this] { Perform(Diku::AddRecordCommand::NewRecord(*SelectedFile())); },
+                   [this] { return SelectedFile() != nullptr; });
+    m_commands.Add(ID_EDIT_CLEAR, [this] { Clear("Delete"); }, haveRecord);
+    m_commands.Add(ID_EDIT_COPY, [this] { Copy(); }, haveRecord);
+    m_commands.Add(
+        ID_EDIT_CUT,
+        [this] {
+            Copy();
+            Clear("Cut");
+        },
+        haveRecord);
+    m_commands.Add(
+        ID_EDIT_DUPLICATE,
+        [this] { Perform(Diku::AddRecordCommand::Copy(*SelectedFile(), *SelectedRecord(), "Duplicate")); },
+        haveRecord);
+    m_commands.Add(ID_EDIT_EDIT, [this] { EditWithNavigation(); }, haveRecord);
+    m_commands.Add(ID_EDIT_PASTE, [this] { Paste(); },
+                   [this] { return PasteTarget(QApplication::clipboard()->text()) != nullptr; });
+    m_commands.Add(ID_EDIT_RENUMBER, [this] { Renumber(); }, [this] { return m_area != nullptr; });
+    m_commands.Add(ID_EDIT_UNDO, [this] { GetDocument()->UndoStack()->undo(); },
+                   [this] { return GetDocument() && GetDocument()->UndoStack()->canUndo(); });
+}
 
 void CAreaView::OnInitialUpdate()
 {
@@ -262,41 +289,12 @@ Diku::DikuFileBase* CAreaView::PasteTarget(const QString& text) const
 
 bool CAreaView::CommandEnabled(int id) const
 {
-    switch (id) {
-    case ID_EDIT_ADD: return SelectedFile() != nullptr;
-    case ID_EDIT_CLEAR:
-    case ID_EDIT_COPY:
-    case ID_EDIT_CUT:
-    case ID_EDIT_DUPLICATE:
-    case ID_EDIT_EDIT: return SelectedRecord() != nullptr;
-    case ID_EDIT_PASTE: return PasteTarget(QApplication::clipboard()->text()) != nullptr;
-    case ID_EDIT_RENUMBER: return m_area != nullptr;
-    case ID_EDIT_UNDO: return GetDocument() && GetDocument()->UndoStack()->canUndo();
-    default: return false;
-    }
+    return m_commands.Enabled(id);
 }
 
 bool CAreaView::RunCommand(int id)
 {
-    if (!CommandEnabled(id))
-        return false;
-    switch (id) {
-    case ID_EDIT_ADD: Perform(Diku::AddRecordCommand::NewRecord(*SelectedFile())); return true;
-    case ID_EDIT_CLEAR: Clear("Delete"); return true;
-    case ID_EDIT_COPY: Copy(); return true;
-    case ID_EDIT_CUT:
-        Copy();
-        Clear("Cut");
-        return true;
-    case ID_EDIT_DUPLICATE:
-        Perform(Diku::AddRecordCommand::Copy(*SelectedFile(), *SelectedRecord(), "Duplicate"));
-        return true;
-    case ID_EDIT_PASTE: Paste(); return true;
-    case ID_EDIT_EDIT: EditWithNavigation(); return true;
-    case ID_EDIT_RENUMBER: Renumber(); return true;
-    case ID_EDIT_UNDO: GetDocument()->UndoStack()->undo(); return true;
-    default: return false;
-    }
+    return m_commands.Run(id);
 }
 
 void CAreaView::Copy()
@@ -357,25 +355,16 @@ QMenu* CAreaView::ContextMenu()
 {
     if (!m_menu) {
         m_menu = new QMenu(this);
-        const struct {
-            const char* text;
-            int id;
-        } entries[] = {
-            {"&Undo\tCtrl+Z", ID_EDIT_UNDO},   {nullptr, ID_SEPARATOR},
-            {"Cu&t\tCtrl+X", ID_EDIT_CUT},     {"&Copy\tCtrl+C", ID_EDIT_COPY},
-            {"&Paste\tCtrl+V", ID_EDIT_PASTE}, {"C&lear\tDel", ID_EDIT_CLEAR},
-            {nullptr, ID_SEPARATOR},           {"&Edit...\tCtrl+E", ID_EDIT_EDIT},
-            {"&Duplicate\tCtrl+D", ID_EDIT_DUPLICATE}, {"&Add\tCtrl+A", ID_EDIT_ADD},
-            {nullptr, ID_SEPARATOR},           {"&Renumber...\tCtrl+R", ID_EDIT_RENUMBER},
-        };
-        for (const auto& e : entries) {
-            if (!e.text) {
+        const int ids[] = {ID_EDIT_UNDO,  ID_SEPARATOR, ID_EDIT_CUT,       ID_EDIT_COPY, ID_EDIT_PASTE,
+                           ID_EDIT_CLEAR, ID_SEPARATOR, ID_EDIT_EDIT,      ID_EDIT_DUPLICATE,
+                           ID_EDIT_ADD,   ID_SEPARATOR, ID_EDIT_RENUMBER};
+        for (const int id : ids) {
+            if (id == ID_SEPARATOR) {
                 m_menu->addSeparator();
                 continue;
             }
-            QAction* action = m_menu->addAction(QString::fromLatin1(e.text));
-            action->setData(e.id);
-            const int id = e.id;
+            QAction* action = m_menu->addAction(FindCommandInfo(id)->menuText);
+            action->setData(id);
             connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
         }
     }

@@ -12,6 +12,7 @@
 #include "Diku/AreFile.h"
 #include "Diku/EditCommand.h"
 #include "Document.h"
+#include "ViewCommands.h"
 
 class QMenu;
 
@@ -75,7 +76,7 @@ public:
 
     Diku::AreFile* Area() const { return m_area; }
     AreaTreeModel* TreeModel() const { return m_model; }
-    // The popup of the right button (menu 173); built once, enabled when shown.
+    // The popup of the right button; built once, enabled when shown.
     QMenu* ContextMenu();
 
     // The text a record goes to the clipboard as: its section name, a carriage return, the record.
@@ -96,11 +97,13 @@ private:
     void Clear(const char* verb);
     void EditWithNavigation();
     void Renumber();
+    void BuildCommands();
 
     Diku::AreFile* m_area = nullptr;
     AreaTreeModel* m_model;
     QMenu* m_menu = nullptr;
     FilterBox* m_filter;
+    ViewCommands m_commands;
 };
 
 } // namespace Quorvane

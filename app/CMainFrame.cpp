@@ -429,8 +429,14 @@ void CMainFrame::CreateMenus()
         if (!map)
             return;
         for (QAction* a : map->ViewActions()) {
-            QAction* entry = mapMenu->addAction(a->text() + QLatin1Char('\t') +
-                                                a->shortcut().toString(QKeySequence::NativeText));
+            if (a->isSeparator()) {
+                mapMenu->addSeparator();
+                continue;
+            }
+            const QString key = a->shortcut().toString(QKeySequence::NativeText);
+            QAction* entry = mapMenu->addAction(key.isEmpty() ? a->text() : a->text() + QLatin1Char('\t') + key);
+            entry->setStatusTip(a->statusTip());
+            entry->setEnabled(a->isEnabled());
             connect(entry, &QAction::triggered, a, &QAction::trigger);
         }
     });

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "CommandTable.h"
 #include "Commands.h"
@@ -32,6 +33,8 @@
 #include "Document.h"
 #include "ModelText.h"
 #include "editors/CNewExitDialog.h"
+#include "map/DrawTool.h"
+#include "map/LinkTool.h"
 #include "map/MapPainter.h"
 
 namespace Quorvane {
@@ -69,86 +72,6 @@ MapRect Around(MapPoint a, MapPoint b, int margin)
 
 } // namespace
 
-// ---- CLineTracker
-
-bool CLineTracker::Release(QPoint p)
-{
-    m_current = p;
-    if (p.x() == m_endX && p.y() == m_endY)
-        return false;
-    m_endX = p.x();
-    m_endY = p.y();
-    return true;
-}
-
-// ---- SelectionFrame
-
-QRect SelectionFrame::HandleRect(Hit h) const
-{
-    const int s = HandleSize;
-    const int l = m_rect.left, t = m_rect.top, r = m_rect.right - s, b = m_rect.bottom - s;
-    const int cx = (m_rect.left + m_rect.right) / 2 - s / 2, cy = (m_rect.top + m_rect.bottom) / 2 - s / 2;
-    switch (h) {
-    case TopLeft: return {l, t, s, s};
-    case TopRight: return {r, t, s, s};
-    case BottomRight: return {r, b, s, s};
-    case BottomLeft: return {l, b, s, s};
-    case Top: return {cx, t, s, s};
-    case Right: return {r, cy, s, s};
-    case Bottom: return {cx, b, s, s};
-    case Left: return {l, cy, s, s};
-    default: return {};
-    }
-}
-
-SelectionFrame::Hit SelectionFrame::HitTest(QPoint p) const
-{
-    for (int h = TopLeft; h <= Left; ++h) {
-        if (HandleRect(static_cast<Hit>(h)).contains(p))
-            return static_cast<Hit>(h);
-    }
-    return m_rect.Contains(p.x(), p.y()) ? Body : Nothing;
-}
-
-void SelectionFrame::BeginDrag(Hit hit, QPoint p)
-{
-    m_hit = hit;
-    m_dragStart = p;
-    m_dragOrigin = m_rect;
-    m_tracked = m_rect;
-}
-
-void SelectionFrame::DragTo(QPoint p)
-{
-    const int dx = p.x() - m_dragStart.x();
-    const int dy = p.y() - m_dragStart.y();
-    MapRect r = m_dragOrigin;
-    const bool moveLeft = m_hit == TopLeft || m_hit == BottomLeft || m_hit == Left || m_hit == Body;
-    const bool moveRight = m_hit == TopRight || m_hit == BottomRight || m_hit == Right || m_hit == Body;
-    const bool moveTop = m_hit == TopLeft || m_hit == TopRight || m_hit == Top || m_hit == Body;
-    const bool moveBottom = m_hit == BottomLeft || m_hit == BottomRight || m_hit == Bottom || m_hit == Body;
-    if (moveLeft)
-        r.left += dx;
-    if (moveRight)
-        r.right += dx;
-    if (moveTop)
-        r.top += dy;
-    if (moveBottom)
-        r.bottom += dy;
-    // A resized frame stops at its opposite edge instead of turning inside out.
-    if (m_hit != Body) {
-        if (moveLeft)
-            r.left = std::min(r.left, r.right);
-        if (moveRight)
-            r.right = std::max(r.right, r.left);
-        if (moveTop)
-            r.top = std::min(r.top, r.bottom);
-        if (moveBottom)
-            r.bottom = std::max(r.bottom, r.top);
-    }
-    m_tracked = r;
-}
-
 // ---- CMapView
 
 CMapView::LinkHook CMapView::SetLinkHook(LinkHook hook)
@@ -168,7 +91,21 @@ CMapView::CMapView(Document* doc, QWidget* parent) : QAbstractScrollArea(parent)
     m_band->hide();
     BuildBar();
 
+    // A press goes first to linking (Ctrl on a room), then to selecting and moving (a room, the
+    // selected room's frame, a stub), and what neither takes draws a room.
+    MapToolHost& host = *this;
+    m_tools.push_back(std::make_unique<LinkTool>(host));
+    m_tools.push_back(std::make_unique<SelectMoveTool>(host));
+    m_tools.push_back(std::make_unique<DrawTool>(host));
     BuildActions();
+    BuildCommands();
+}
+
+void CMapView::BuildCommands()
+{
+    auto selected = [this] { return m_selected != nullptr; };
+    m_commands.Add(ID_EDIT_EDIT, [this] { EditSelected(); }, selected);
+    m_commands.Add(ID_EDIT_CLEAR, [this] { ClearSelected(); }, selected);
 }
 
 CMapView::~CMapView() = default;
@@ -199,6 +136,25 @@ void CMapView::BuildActions()
         addAction(action);
         m_viewActions << action;
     }
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    m_viewActions << separator;
+    auto pageAction = [this](const QString& text, const QString& tip, void (CMapView::*run)()) {
+        auto* action = new QAction(text, this);
+        action->setStatusTip(tip);
+        connect(action, &QAction::triggered, this, run);
+        m_viewActions << action;
+        return action;
+    };
+    m_clearPositions = pageAction(QStringLiteral("&Clear Positions"),
+                                  QStringLiteral("Let the map place every room of this page by itself again"),
+                                  &CMapView::ClearPagePositions);
+    m_snapToGrid = pageAction(QStringLiteral("&Snap to Grid"),
+                              QStringLiteral("Snap every room of this page that has a position of its own to the grid"),
+                              &CMapView::SnapPageToGrid);
+    m_tidyLayout = pageAction(QStringLiteral("&Tidy Layout"),
+                              QStringLiteral("Give every room of this page a new position laid out from its exits"),
+                              &CMapView::TidyLayout);
 }
 
 void CMapView::BuildBar()
@@ -251,6 +207,7 @@ void CMapView::SetRooms(Diku::DikuFile<Room>* rooms)
 {
     if (m_rooms)
         Unwatch(m_rooms);
+    CancelGesture();
     Select(nullptr);
     m_hover = nullptr;
     m_here = nullptr;
@@ -299,8 +256,9 @@ void CMapView::LayoutRooms()
     }
     m_longLines.Build(m_layout);
     if (m_selected && !m_layout.Find(m_selected)) {
+        CancelGesture();
         m_selected = nullptr;
-        m_tracker.reset();
+        m_frame.reset();
         CommandsChanged(this);
     }
     UpdateZones();
@@ -311,8 +269,9 @@ void CMapView::LayoutRooms()
         horizontalScrollBar()->setValue(static_cast<int>(std::lround((corner.x() - m_origin.x()) * m_zoom)));
         verticalScrollBar()->setValue(static_cast<int>(std::lround((corner.y() - m_origin.y()) * m_zoom)));
     }
-    if (m_tracker && m_selected && !m_tracker->Dragging())
-        m_tracker->SetRect(PlaceOf(m_selected));
+    if (m_frame && m_selected)
+        m_frame->SetRect(PlaceOf(m_selected));
+    UpdatePageActions();
     const int overlaps = m_layout.OverlapCount();
     m_overlapLabel->setText(overlaps ? QStringLiteral("%1 overlapping").arg(overlaps) : QString());
     if (!m_hover)
@@ -369,7 +328,7 @@ void CMapView::SetZone(int zone)
     }
     m_zone = zone;
     m_level = Diku::AllLevels;
-    m_line.reset();
+    CancelGesture();
     Select(nullptr);
     m_hover = nullptr;
     LayoutRooms();
@@ -490,10 +449,10 @@ Room* CMapView::RoomAt(int x, int y) const
 
 void CMapView::Select(Room* room)
 {
-    m_tracker.reset();
+    m_frame.reset();
     m_selected = room;
     if (room)
-        m_tracker = std::make_unique<SelectionFrame>(PlaceOf(room));
+        m_frame = std::make_unique<SelectionFrame>(PlaceOf(room));
     viewport()->update();
     CommandsChanged(this);
 }
@@ -659,7 +618,7 @@ void CMapView::OnNotify(Diku::MProvider* source, int code, int hint)
     case Diku::Destroyed:
         Unwatch(m_rooms);
         m_rooms = nullptr;
-        m_line.reset();
+        CancelGesture();
         Select(nullptr);
         m_hover = nullptr;
         m_here = nullptr;
@@ -669,10 +628,10 @@ void CMapView::OnNotify(Diku::MProvider* source, int code, int hint)
     case Diku::ItemRemoving:
         if (hint >= 0 && hint < m_rooms->Count()) {
             Room* leaving = m_rooms->Get(hint);
-            if (leaving == m_selected) {
-                m_line.reset();
+            // A gesture may hold the room that goes; none is worth finishing on a changed page.
+            CancelGesture();
+            if (leaving == m_selected)
                 Select(nullptr);
-            }
             if (leaving == m_hover)
                 m_hover = nullptr;
             if (leaving == m_here)
@@ -706,8 +665,10 @@ void CMapView::paintEvent(QPaintEvent* event)
     PaintMap(painter, QRect(a, b), m_zoom);
 
     // The selection frame, with its handles, over everything.
-    if (m_selected && m_tracker) {
-        const MapRect r = m_tracker->Dragging() ? m_tracker->Tracked() : m_tracker->Rect();
+    if (m_selected && m_frame) {
+        MapRect r = m_frame->Rect();
+        if (m_tool)
+            m_tool->Tracking(r);
         QPen pen(Qt::black, 2);
         pen.setCosmetic(true);
         painter.setPen(pen);
@@ -725,9 +686,10 @@ void CMapView::paintEvent(QPaintEvent* event)
         }
     }
     painter.resetTransform();
-    if (m_line) {
-        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
-        painter.drawLine(m_line->Start(), m_line->Current());
+    if (m_tool) {
+        painter.save();
+        m_tool->PaintOverlay(painter);
+        painter.restore();
     }
     const QSize legend = MapPainter::LegendSize(m_legend);
     painter.translate(viewport()->width() - legend.width() - 6, viewport()->height() - legend.height() - 6);
@@ -789,6 +751,11 @@ void CMapView::wheelEvent(QWheelEvent* event)
 
 void CMapView::keyPressEvent(QKeyEvent* event)
 {
+    if (m_tool && m_tool->Key(event->key())) {
+        m_tool = nullptr;
+        event->accept();
+        return;
+    }
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
@@ -951,11 +918,22 @@ QString CMapView::RoomTip(const Room& room)
     return lines.join(QLatin1Char('\n'));
 }
 
-// ---- mouse
+// ---- mouse: the tools do the gestures
+
+MapToolEvent CMapView::ToolEvent(const QMouseEvent& event) const
+{
+    const QPoint p = event.position().toPoint();
+    return MapToolEvent{p, ToMap(p), event.modifiers()};
+}
+
+void CMapView::CancelGesture()
+{
+    if (MapTool* tool = std::exchange(m_tool, nullptr))
+        tool->Cancel();
+}
 
 void CMapView::mousePressEvent(QMouseEvent* event)
 {
-    const QPoint p = event->position().toPoint();
     if (event->button() == Qt::RightButton) {
         ContextMenu()->popup(event->globalPosition().toPoint());
         event->accept();
@@ -963,106 +941,41 @@ void CMapView::mousePressEvent(QMouseEvent* event)
     }
     if (event->button() != Qt::LeftButton)
         return;
-    const QPoint map = ToMap(p);
-    if (!(event->modifiers() & Qt::ControlModifier) && !RoomAt(map.x(), map.y())) {
-        if (const Diku::PlacedExit* stub = StubAt(map)) {
-            const Diku::PlacedExit exit = *stub;  // the layout may be rebuilt on the way
-            FollowExit(exit);
-            return;
+    CancelGesture();  // a press while another gesture lasts (its release was lost) begins anew
+    const MapToolEvent e = ToolEvent(*event);
+    for (const std::unique_ptr<MapTool>& tool : m_tools)
+        if (tool->Press(e)) {
+            m_tool = tool.get();
+            break;
         }
-    }
-    // A press on the selected room's frame or handles keeps the selection, so it can be dragged.
-    const SelectionFrame::Hit onFrame = m_tracker ? m_tracker->HitTest(map) : SelectionFrame::Nothing;
-    if (onFrame == SelectionFrame::Nothing || (event->modifiers() & Qt::ControlModifier))
-        Select(RoomAt(map.x(), map.y()));
-    if (!m_selected) {
-        m_banding = true;
-        m_bandOrigin = p;
-        m_band->setGeometry(QRect(p, QSize()));
-        m_band->show();
-        return;
-    }
-    if (event->modifiers() & Qt::ControlModifier) {
-        const MapRect r = PlaceOf(m_selected);
-        const QPoint center = ToWindow(QPoint(r.Center().x, r.Center().y));
-        m_line = std::make_unique<CLineTracker>(center, p);
-        viewport()->update();
-        return;
-    }
-    const SelectionFrame::Hit hit = m_tracker->HitTest(map);
-    if (hit != SelectionFrame::Nothing)
-        m_tracker->BeginDrag(hit, map);
 }
 
 void CMapView::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint p = event->position().toPoint();
-    if (m_banding) {
-        m_band->setGeometry(QRect(m_bandOrigin, p).normalized());
-        return;
-    }
-    if (m_line) {
-        m_line->Move(p);
-        viewport()->update();
-        return;
-    }
-    const QPoint map = ToMap(p);
-    if (m_tracker && m_tracker->Dragging()) {
-        m_tracker->DragTo(map);
-        viewport()->update();
-        return;
-    }
-    SetHover(RoomAt(map.x(), map.y()));
+    const MapToolEvent e = ToolEvent(*event);
+    if (m_tool)
+        m_tool->Move(e);
+    else
+        SetHover(RoomAt(e.map.x(), e.map.y()));
 }
 
 void CMapView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton || !m_tool)
         return;
-    const QPoint p = event->position().toPoint();
-    if (m_banding) {
-        m_banding = false;
-        m_band->hide();
-        if (m_rooms && p.x() != m_bandOrigin.x() && p.y() != m_bandOrigin.y()) {
-            const QRect band = QRect(m_bandOrigin, p).normalized();
-            const QPoint a = ToMap(band.topLeft()), b = ToMap(band.bottomRight());
-            DrawNewRoom(m_level == Diku::AllLevels ? 1 : m_level, MapRect{a.y(), a.x(), b.y(), b.x()});
-        }
-        return;
-    }
-    if (m_line) {
-        std::unique_ptr<CLineTracker> line = std::move(m_line);
-        viewport()->update();
-        if (!line->Release(p) || !m_selected)
-            return;
-        const QPoint end = ToMap(line->End());
-        if (Room* destination = RoomAt(end.x(), end.y()))
-            LinkHookRef()(*m_selected, *destination, this);
-        return;
-    }
-    if (m_tracker && m_tracker->Dragging()) {
-        m_tracker->DragTo(ToMap(p));
-        const MapRect r = m_tracker->Tracked();
-        m_tracker->EndDrag();
-        const Diku::PlacedRoom* placed = m_selected ? m_layout.Find(m_selected) : nullptr;
-        // A room that had only an automatic place gets one of its own once the builder moves it.
-        if (placed && (!(r == placed->rect) || !placed->stored))
-            SetPlaces({Place{m_selected, placed->level, r}});
-        viewport()->update();
-    }
+    std::exchange(m_tool, nullptr)->Release(ToolEvent(*event));
 }
 
+// Keys held make no difference: no double click changes more than the room under the pointer.
 void CMapView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const QPoint map = ToMap(event->position().toPoint());
-    if (m_selected && PlaceOf(m_selected).Contains(map.x(), map.y()))
-        EditSelected();
-    else if (event->modifiers() & Qt::ControlModifier)
-        ClearAllPositions();
-    else if (event->modifiers() & Qt::ShiftModifier)
-        SnapAllToGrid();
+    CancelGesture();
+    const MapToolEvent e = ToolEvent(*event);
+    for (const std::unique_ptr<MapTool>& tool : m_tools)
+        if (tool->DoubleClick(e))
+            break;
 }
 
 QString CMapView::StatusText() const
@@ -1132,6 +1045,56 @@ Room* CMapView::DrawNewRoom(int level, const MapRect& rect)
     return static_cast<Room*>(added.Record());
 }
 
+bool CMapView::FollowStubAt(QPoint mapPoint)
+{
+    const Diku::PlacedExit* stub = StubAt(mapPoint);
+    if (!stub)
+        return false;
+    const Diku::PlacedExit exit = *stub;  // the layout may be rebuilt on the way
+    FollowExit(exit);
+    return true;
+}
+
+void CMapView::MoveRoom(Room& room, const MapRect& rect)
+{
+    const Diku::PlacedRoom* placed = m_layout.Find(&room);
+    // A room that had only an automatic place gets one of its own once the builder moves it.
+    if (placed && (!(rect == placed->rect) || !placed->stored))
+        SetPlaces({Place{&room, placed->level, rect}});
+}
+
+void CMapView::DrawRoom(const MapRect& rect)
+{
+    if (m_rooms)
+        DrawNewRoom(m_level == Diku::AllLevels ? 1 : m_level, rect);
+}
+
+void CMapView::LinkRooms(Room& from, Room& to)
+{
+    LinkHookRef()(from, to, this);
+}
+
+void CMapView::EditRoom(Room& room)
+{
+    room.Edit(static_cast<QWidget*>(this));
+}
+
+void CMapView::ShowBand(const QRect& windowRect)
+{
+    m_band->setGeometry(windowRect);
+    m_band->show();
+}
+
+void CMapView::HideBand()
+{
+    m_band->hide();
+}
+
+void CMapView::Repaint()
+{
+    viewport()->update();
+}
+
 void CMapView::DeleteRoom(Room* room)
 {
     PerformEdit(m_rooms, std::make_unique<Diku::RemoveRecordCommand>(*m_rooms, *room, "Delete"));
@@ -1140,7 +1103,7 @@ void CMapView::DeleteRoom(Room* room)
 void CMapView::EditSelected()
 {
     if (m_selected)
-        m_selected->Edit(static_cast<QWidget*>(this));
+        EditRoom(*m_selected);
 }
 
 void CMapView::ClearSelected()
@@ -1152,49 +1115,82 @@ void CMapView::ClearSelected()
     DeleteRoom(room);
 }
 
+void CMapView::EnsureLayoutCurrent()
+{
+    if (m_layoutScheduled || m_pagesStale)
+        LayoutRooms();
+}
+
+std::string CMapView::PageRoomsText(std::size_t count) const
+{
+    const QString rooms = count == 1 ? QStringLiteral("1 Room") : QStringLiteral("%1 Rooms").arg(count);
+    return ToModel(QStringLiteral("%1 in %2").arg(rooms, ZoneName(m_zone)));
+}
+
 // Rooms go back to automatic places; those that had none have nothing to forget.
-void CMapView::ClearAllPositions()
+void CMapView::ClearPagePositions()
 {
     if (!m_rooms)
         return;
+    EnsureLayoutCurrent();
     std::vector<Place> places;
-    for (int i = 0; i < m_rooms->Count(); ++i) {
-        Room* r = m_rooms->Get(i);
-        if (r->IsPlaced())
-            places.push_back({r, r->level, MapRect{}});
-    }
-    SetPlaces(places, "Forget Positions");
+    for (const Diku::PlacedRoom& p : m_layout.Rooms())
+        if (p.room && p.room->IsPlaced())
+            places.push_back({p.room, p.room->level, MapRect{}});
+    SetPlaces(places, "Clear Positions of " + PageRoomsText(places.size()));
 }
 
 // Rooms with automatic places already stand on the grid of the rooms they hang from.
-void CMapView::SnapAllToGrid()
+void CMapView::SnapPageToGrid()
 {
     if (!m_rooms)
         return;
+    EnsureLayoutCurrent();
     std::vector<Place> places;
-    for (int i = 0; i < m_rooms->Count(); ++i) {
-        Room* r = m_rooms->Get(i);
-        if (!r->IsPlaced())
+    for (const Diku::PlacedRoom& p : m_layout.Rooms()) {
+        if (!p.room || !p.room->IsPlaced())
             continue;
-        const MapRect snapped = Diku::SnapToGrid(Diku::RoomRect(*r));
-        if (!(snapped == Diku::RoomRect(*r)))
-            places.push_back({r, r->level, snapped});
+        const MapRect stored = Diku::RoomRect(*p.room);
+        const MapRect snapped = Diku::SnapToGrid(stored);
+        if (!(snapped == stored))
+            places.push_back({p.room, p.room->level, snapped});
     }
-    SetPlaces(places, "Snap to Grid");
+    SetPlaces(places, "Snap " + PageRoomsText(places.size()) + " to Grid");
 }
 
 void CMapView::TidyLayout()
 {
     if (!m_rooms)
         return;
+    EnsureLayoutCurrent();
     Diku::RoomLayout fresh;
-    fresh.Build(*m_rooms, true);
+    fresh.BuildPage(*m_rooms, m_pages, m_zone, true);
     std::vector<Place> places;
     for (const Diku::PlacedRoom& p : fresh.Rooms())
-        places.push_back({p.room, p.level, p.rect});
-    SetPlaces(places, "Tidy Layout");
+        if (p.room)
+            places.push_back({p.room, p.level, p.rect});
+    SetPlaces(places, ToModel(QStringLiteral("Tidy Layout of %1").arg(ZoneName(m_zone))));
     if (m_selected)
         CenterOnMap(QPoint(PlaceOf(m_selected).Center().x, PlaceOf(m_selected).Center().y));
+}
+
+// The page commands are offered only where they would change something.
+void CMapView::UpdatePageActions()
+{
+    bool anyStored = false, anyOffGrid = false;
+    for (const Diku::PlacedRoom& p : m_layout.Rooms()) {
+        if (!p.room || !p.room->IsPlaced())
+            continue;
+        anyStored = true;
+        const MapRect stored = Diku::RoomRect(*p.room);
+        if (!(Diku::SnapToGrid(stored) == stored)) {
+            anyOffGrid = true;
+            break;
+        }
+    }
+    m_clearPositions->setEnabled(anyStored);
+    m_snapToGrid->setEnabled(anyOffGrid);
+    m_tidyLayout->setEnabled(m_layout.Count() > 0);
 }
 
 bool CMapView::ExportTo(const QString& path, QString* error) const
@@ -1254,18 +1250,12 @@ void CMapView::ExportMapDialog()
 
 bool CMapView::CommandEnabled(int id) const
 {
-    return (id == ID_EDIT_EDIT || id == ID_EDIT_CLEAR) && m_selected != nullptr;
+    return m_commands.Enabled(id);
 }
 
 bool CMapView::RunCommand(int id)
 {
-    if (!CommandEnabled(id))
-        return false;
-    if (id == ID_EDIT_EDIT)
-        EditSelected();
-    else
-        ClearSelected();
-    return true;
+    return m_commands.Run(id);
 }
 
 QMenu* CMapView::ContextMenu()
@@ -1285,7 +1275,6 @@ QMenu* CMapView::ContextMenu()
         m_menu->addSeparator();
         m_menu->addActions(m_viewActions);
         m_menu->addSeparator();
-        m_menu->addAction(QStringLiteral("&Tidy Layout"), this, &CMapView::TidyLayout);
         m_menu->addAction(QStringLiteral("E&xport Map..."), this, &CMapView::ExportMapDialog);
         m_menu->addAction(QStringLiteral("Export A&tlas..."), this, &CMapView::ExportAtlasDialog);
     }

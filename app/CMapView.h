@@ -1,6 +1,8 @@
 #pragma once
 // The room map: rooms as boxes on a zoomable plane, exits as lines, teleports as dotted red lines;
-// select, move, resize, draw, link, edit and delete rooms with the mouse.
+// select, move, resize, draw, link, edit and delete rooms with the mouse. Each mouse gesture is a
+// tool of its own (map/SelectMoveTool, map/DrawTool, map/LinkTool); the view picks the tool a press
+// begins and hands it the rest of the gesture.
 //
 // Where rooms stand comes from a Diku::RoomLayout, rebuilt after the rooms change, never while
 // painting. Rooms without a position of their own get an automatic place that stays in the
@@ -17,7 +19,10 @@
 
 #include "Diku/RoomLayout.h"
 #include "Document.h"
+#include "ViewCommands.h"
 #include "map/MapPainter.h"
+#include "map/MapTool.h"
+#include "map/SelectMoveTool.h"
 
 class QAction;
 class QComboBox;
@@ -27,56 +32,7 @@ class QRubberBand;
 
 namespace Quorvane {
 
-// A line dragged from a fixed start to wherever the pointer is released (window coordinates).
-class CLineTracker {
-public:
-    CLineTracker(QPoint start, QPoint end) : m_startX(start.x()), m_startY(start.y()), m_endX(end.x()), m_endY(end.y()),
-        m_current(end) {}
-    virtual ~CLineTracker() = default;
-
-    void Move(QPoint p) { m_current = p; }
-    // True, with the end stored, when the line was released elsewhere than its previous end.
-    bool Release(QPoint p);
-
-    QPoint Start() const { return {m_startX, m_startY}; }
-    QPoint End() const { return {m_endX, m_endY}; }
-    QPoint Current() const { return m_current; }
-
-private:
-    int m_startX, m_startY, m_endX, m_endY;
-    QPoint m_current;
-};
-
-// The selection frame: a solid outline with resize handles inside, moved or resized by dragging
-// its body or a handle. Its rectangle is kept in map coordinates; the view converts.
-class SelectionFrame {
-public:
-    enum Hit { Nothing = -1, TopLeft, TopRight, BottomRight, BottomLeft, Top, Right, Bottom, Left, Body };
-    static constexpr int HandleSize = 6;
-
-    explicit SelectionFrame(const Diku::MapRect& r) : m_rect(r) {}
-
-    const Diku::MapRect& Rect() const { return m_rect; }
-    void SetRect(const Diku::MapRect& r) { m_rect = r; }
-    Hit HitTest(QPoint mapPoint) const;
-    QRect HandleRect(Hit h) const;
-
-    // Dragging: the frame follows the pointer from where the drag began; edges never cross.
-    void BeginDrag(Hit hit, QPoint mapPoint);
-    void DragTo(QPoint mapPoint);
-    bool Dragging() const { return m_hit != Nothing; }
-    Diku::MapRect Tracked() const { return m_tracked; }
-    void EndDrag() { m_hit = Nothing; }
-
-private:
-    Diku::MapRect m_rect;
-    Diku::MapRect m_tracked;
-    Diku::MapRect m_dragOrigin;
-    QPoint m_dragStart;
-    Hit m_hit = Nothing;
-};
-
-class CMapView : public QAbstractScrollArea, public DocumentView, public Diku::MClient {
+class CMapView : public QAbstractScrollArea, public DocumentView, public Diku::MClient, private MapToolHost {
     Q_OBJECT
 public:
     explicit CMapView(Document* doc, QWidget* parent = nullptr);
@@ -100,10 +56,10 @@ public:
     void LayoutRooms();
     const Diku::RoomLayout& Layout() const { return m_layout; }
     // The room's rectangle as the map shows it (stored or automatic); all zero when not shown.
-    Diku::MapRect PlaceOf(const Diku::Room* room) const;
+    Diku::MapRect PlaceOf(const Diku::Room* room) const override;
     // The first room shown at a map point, on the level shown.
-    Diku::Room* RoomAt(int x, int y) const;
-    void Select(Diku::Room* room);
+    Diku::Room* RoomAt(int x, int y) const override;
+    void Select(Diku::Room* room) override;
 
     // The simulator's room, marked "you are here" and kept in view; none to clear it.
     void SetHere(Diku::Room* room);
@@ -131,8 +87,14 @@ public:
     // through the exit that way when there is one; with nothing selected, selects a room in view.
     void MoveSelection(int direction);
 
-    // Zoom, level and export commands, with their keys, for the View and File menus.
+    // Zoom and level commands with their keys, then the commands that place the rooms of the page
+    // (Clear Positions, Snap to Grid, Tidy Layout), for the View menu; a separator between.
     const QList<QAction*>& ViewActions() const { return m_viewActions; }
+    // The rooms of the page go back to automatic places, snap to the grid, or are laid out anew:
+    // each one step of the undo history, named after what it did. The View menu's items call these.
+    void ClearPagePositions();
+    void SnapPageToGrid();
+    void TidyLayout();
 
     // The level shown, or Diku::AllLevels.
     int Level() const { return m_level; }
@@ -151,15 +113,17 @@ public:
     // Follows an exit: selects its destination, switching page when it lies on another.
     void FollowExit(const Diku::PlacedExit& exit);
 
-    Diku::Room* Selected() const { return m_selected; }
+    Diku::Room* Selected() const override { return m_selected; }
     Diku::Room* Hover() const { return m_hover; }
     Diku::DikuFile<Diku::Room>* Rooms() const { return m_rooms; }
-    const SelectionFrame* Frame() const { return m_tracker.get(); }
+    const SelectionFrame* Frame() const { return m_frame.get(); }
+    // The tool of the gesture in progress; none between gestures.
+    const MapTool* CurrentTool() const { return m_tool; }
     // The scrollable size of the whole picture at the present zoom.
     QSize ScrollSize() const { return m_scrollSize; }
     QPoint ScrollPosition() const;
-    QPoint ToMap(QPoint windowPoint) const;
-    QPoint ToWindow(QPoint mapPoint) const;
+    QPoint ToMap(QPoint windowPoint) const override;
+    QPoint ToWindow(QPoint mapPoint) const override;
     // The part of the map the window shows, in map coordinates.
     Diku::MapRect VisibleMap() const;
     QMenu* ContextMenu();
@@ -203,6 +167,24 @@ private:
     Diku::Room* DrawNewRoom(int level, const Diku::MapRect& rect);
     void DeleteRoom(Diku::Room* room);
 
+    // What the tools ask of the map.
+    bool FollowStubAt(QPoint mapPoint) override;
+    void MoveRoom(Diku::Room& room, const Diku::MapRect& rect) override;
+    void DrawRoom(const Diku::MapRect& rect) override;
+    void LinkRooms(Diku::Room& from, Diku::Room& to) override;
+    void EditRoom(Diku::Room& room) override;
+    void ShowBand(const QRect& windowRect) override;
+    void HideBand() override;
+    void Repaint() override;
+    MapToolEvent ToolEvent(const QMouseEvent& event) const;
+    // Drops the gesture in progress, if any, changing nothing.
+    void CancelGesture();
+    void BuildCommands();
+    void UpdatePageActions();
+    // "3 Rooms in Midgaard": what a command over the page's rooms changed, for its undo text.
+    std::string PageRoomsText(std::size_t count) const;
+    void EnsureLayoutCurrent();
+
     void ScheduleLayout();
     void UpdateZones();
     void BuildActions();
@@ -216,9 +198,6 @@ private:
     void CentreAtStart();
     void EditSelected();
     void ClearSelected();
-    void ClearAllPositions();
-    void SnapAllToGrid();
-    void TidyLayout();
     void SetHover(Diku::Room* room);
     void ShowStatus();
     void BuildBar();
@@ -226,7 +205,12 @@ private:
     Diku::Room* m_selected = nullptr;
     Diku::Room* m_hover = nullptr;
     Diku::Room* m_here = nullptr;
-    std::unique_ptr<SelectionFrame> m_tracker;
+    std::unique_ptr<SelectionFrame> m_frame;  // the selected room's, as it stands
+    // The gesture tools, in the order a press is offered to them; the first to take it gets the
+    // rest of that gesture.
+    std::vector<std::unique_ptr<MapTool>> m_tools;
+    MapTool* m_tool = nullptr;
+    ViewCommands m_commands;
     Diku::DikuFile<Diku::Room>* m_rooms = nullptr;
 
     Diku::RoomLayout m_layout;
@@ -235,6 +219,9 @@ private:
     bool m_pagesStale = true;
     int m_zone = Diku::AllZones;
     QList<QAction*> m_viewActions;
+    QAction* m_clearPositions = nullptr;
+    QAction* m_snapToGrid = nullptr;
+    QAction* m_tidyLayout = nullptr;
     MapPainter::Legend m_legend;
     QComboBox* m_zoneBox = nullptr;
     bool m_layoutScheduled = false;
@@ -246,10 +233,7 @@ private:
     QPoint m_origin{-Diku::MapMargin, -Diku::MapMargin};
     QSize m_scrollSize{100, 100};
 
-    std::unique_ptr<CLineTracker> m_line;
     QRubberBand* m_band = nullptr;
-    QPoint m_bandOrigin;
-    bool m_banding = false;
     QMenu* m_menu = nullptr;
     QWidget* m_bar = nullptr;
     QComboBox* m_levelBox = nullptr;

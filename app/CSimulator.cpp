@@ -45,6 +45,40 @@ CSimulator::CSimulator(QWidget* parent) : QPlainTextEdit(parent)
     setTabChangesFocus(false);
     connect(this, &QPlainTextEdit::selectionChanged, this, [this] { CommandsChanged(DocumentView::Of(this)); });
     connect(this, &QPlainTextEdit::undoAvailable, this, [this] { CommandsChanged(DocumentView::Of(this)); });
+    BuildCommands();
+}
+
+void CSimulator::BuildCommands()
+{
+    // Only the command line can lose text.
+    auto inputSelected = [this] { return textCursor().hasSelection() && SelectionInInput(); };
+    m_commands.Add(ID_EDIT_CLEAR, [this] { textCursor().removeSelectedText(); }, inputSelected);
+    m_commands.Add(ID_EDIT_CUT, [this] { cut(); }, inputSelected);
+    m_commands.Add(ID_EDIT_COPY, [this] { copy(); }, [this] { return textCursor().hasSelection(); });
+    m_commands.Add(
+        ID_EDIT_PASTE,
+        [this] {
+            MoveCaretToInput();
+            paste();
+        },
+        [] {
+            const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+            return data && data->hasText();
+        });
+    m_commands.Add(ID_EDIT_SELECT_ALL, [this] {
+        selectAll();
+        ensureCursorVisible();
+    });
+    // Typing on the command line first, then the document's edits, the console's own among them.
+    m_commands.Add(
+        ID_EDIT_UNDO,
+        [this] {
+            if (document()->isUndoAvailable())
+                undo();
+            else
+                m_document->UndoStack()->undo();
+        },
+        [this] { return document()->isUndoAvailable() || (m_document && m_document->UndoStack()->canUndo()); });
 }
 
 CSimulator::~CSimulator() = default;
@@ -262,58 +296,12 @@ void CSimulator::OnEnter(QKeyEvent*)
 
 bool CSimulator::CommandEnabled(int id) const
 {
-    switch (id) {
-    case ID_EDIT_COPY:
-        return textCursor().hasSelection();
-    case ID_EDIT_CLEAR:
-    case ID_EDIT_CUT:
-        // Only the command line can lose text.
-        return textCursor().hasSelection() && SelectionInInput();
-    case ID_EDIT_PASTE: {
-        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-        return data && data->hasText();
-    }
-    case ID_EDIT_SELECT_ALL:
-        return true;
-    case ID_EDIT_UNDO:
-        // Typing on the command line first, then the document's edits, the console's own among them.
-        return document()->isUndoAvailable() || (m_document && m_document->UndoStack()->canUndo());
-    default:
-        return false;
-    }
+    return m_commands.Enabled(id);
 }
 
 bool CSimulator::RunCommand(int id)
 {
-    if (!CommandEnabled(id))
-        return false;
-    switch (id) {
-    case ID_EDIT_CLEAR:
-        textCursor().removeSelectedText();
-        return true;
-    case ID_EDIT_COPY:
-        copy();
-        return true;
-    case ID_EDIT_CUT:
-        cut();
-        return true;
-    case ID_EDIT_PASTE:
-        MoveCaretToInput();
-        paste();
-        return true;
-    case ID_EDIT_SELECT_ALL:
-        selectAll();
-        ensureCursorVisible();
-        return true;
-    case ID_EDIT_UNDO:
-        if (document()->isUndoAvailable())
-            undo();
-        else
-            m_document->UndoStack()->undo();
-        return true;
-    default:
-        return false;
-    }
+    return m_commands.Run(id);
 }
 
 } // namespace Quorvane

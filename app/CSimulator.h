@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Diku/Simulator.h"
+#include "ViewCommands.h"
 
 namespace Quorvane {
 
@@ -61,6 +62,7 @@ private:
     // Drops old text so that `incoming` more characters fit under the limit.
     void Purge(int incoming);
     void AppendAtEnd(const QString& text);
+    void BuildCommands();
 
     QPointer<Document> m_document;
     int m_inputLine = 0;
@@ -69,6 +71,7 @@ private:
     QStringList m_history;
     int m_historyPos = 0;
     QString m_draft;  // what was typed before Up began to walk the history
+    ViewCommands m_commands;
 };
 
 } // namespace Quorvane

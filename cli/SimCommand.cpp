@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "Diku/Diagnostics.h"
+#include "Diku/RecordKinds.h"
 #include "Diku/Simulator.h"
 #include "cli/Cli.h"
 #include "cli/ConsoleOutput.h"
@@ -40,19 +41,6 @@ struct OpenWorld {
     std::vector<std::unique_ptr<Diku::AreFile>> areas;
     std::vector<std::unique_ptr<Diku::DikuFileBase>> files;
 
-    std::unique_ptr<Diku::DikuFileBase> MakeFile(WorldFileKind kind)
-    {
-        switch (kind) {
-        case WorldFileKind::Rooms: return std::make_unique<Diku::DikuFile<Diku::Room>>();
-        case WorldFileKind::Mobiles: return std::make_unique<Diku::DikuFile<Diku::Mobile>>();
-        case WorldFileKind::Objects: return std::make_unique<Diku::DikuFile<Diku::Thing>>();
-        case WorldFileKind::Shops: return std::make_unique<Diku::DikuFile<Diku::Shop>>();
-        case WorldFileKind::Zones: return std::make_unique<Diku::DikuFile<Diku::Zone>>();
-        case WorldFileKind::Area: break;
-        }
-        return nullptr;
-    }
-
     // Returns false when the input cannot be opened.
     bool Open(const std::string& path, std::string& messages)
     {
@@ -61,15 +49,14 @@ struct OpenWorld {
             return false;
         Diku::DiagnosticCapture capture;
         int rc;
-        const WorldFileKind kind = KindOfPath(path);
-        if (kind == WorldFileKind::Area) {
+        if (const Diku::KindInfo* kind = InfoOf(KindOfPath(path))) {
+            auto file = kind->newFile();
+            rc = file->Load(path);
+            files.push_back(std::move(file));
+        } else {
             auto area = std::make_unique<Diku::AreFile>();
             rc = area->Load(path);
             areas.push_back(std::move(area));
-        } else {
-            auto file = MakeFile(kind);
-            rc = file->Load(path);
-            files.push_back(std::move(file));
         }
         messages = capture.Text();
         return rc == 0;

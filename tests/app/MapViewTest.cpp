@@ -9,6 +9,9 @@
 #include <QMenu>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QUndoStack>
+
+#include <functional>
 
 #include "Diku/Mobile.h"
 #include "Diku/Zone.h"
@@ -75,7 +78,18 @@ struct ExampleArea {
     }
 };
 
+// One step of a mouse gesture on the example area.
+struct GestureStep {
+    enum Kind { Press, Move, Release, DoubleClick, Escape };
+    using Point = std::function<QPoint(const ExampleArea&)>;
+    Kind kind;
+    Qt::KeyboardModifiers keys;
+    Point at;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(QList<GestureStep>)
 
 class MapViewTest : public QObject {
     Q_OBJECT
@@ -251,30 +265,208 @@ private slots:
         QCOMPARE(area.map.Hover(), nullptr);
     }
 
-    void doubleClicksEditSnapAndForgetPositions()
+    // Each gesture from press to release, as a builder makes it, and what it leaves behind: the
+    // selection, room 1's place, the rooms, the links asked for, the editors opened and the undo step.
+    void gesturesOfEachTool_data()
     {
+        using Point = GestureStep::Point;
+        using Step = GestureStep;
+        using enum GestureStep::Kind;
+        QTest::addColumn<QList<Step>>("steps");
+        QTest::addColumn<int>("selected");      // the number of the selected room, 0 for none
+        QTest::addColumn<QMargins>("firstMoved");  // how far room 1's edges moved; none leaves it unplaced
+        QTest::addColumn<int>("rooms");
+        QTest::addColumn<QString>("links");     // "from>to" for each link asked for
+        QTest::addColumn<int>("edits");
+        QTest::addColumn<QString>("undo");      // the undo step the gesture left; empty for none
+
+        const Point first = [](const ExampleArea& x) { return x.Center(x.a); };
+        const Point second = [](const ExampleArea& x) { return x.Center(x.b); };
+        const Point firstMoved = [](const ExampleArea& x) { return x.Center(x.a) + QPoint(30, 10); };
+        const Point corner = [](const ExampleArea& x) {
+            const Diku::MapRect r = x.map.PlaceOf(x.a);
+            return x.map.ToWindow(QPoint(r.right - 2, r.bottom - 2));
+        };
+        const Point cornerMoved = [corner](const ExampleArea& x) { return corner(x) + QPoint(20, 30); };
+        const Point empty = [](const ExampleArea&) { return QPoint(400, 420); };
+        const Point emptyFar = [](const ExampleArea&) { return QPoint(460, 470); };
+        const Qt::KeyboardModifiers none, ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
+        const QMargins automatic;
+        const QMargins moved(30, 10, 30, 10);
+
+        QTest::newRow("a click selects and changes nothing")
+            << QList<Step>{{Press, none, first}, {Release, none, first}} << 1 << automatic << 3 << "" << 0 << "";
+        QTest::newRow("dragging a room moves it")
+            << QList<Step>{{Press, none, first}, {Move, none, firstMoved}, {Release, none, firstMoved}} << 1 << moved
+            << 3 << "" << 0 << "Move Room #1";
+        QTest::newRow("dragging back to where it began changes nothing")
+            << QList<Step>{{Press, none, first}, {Move, none, firstMoved}, {Release, none, first}} << 1 << automatic
+            << 3 << "" << 0 << "";
+        QTest::newRow("a handle resizes the selected room")
+            << QList<Step>{{Press, none, first}, {Release, none, first}, {Press, none, corner},
+                           {Move, none, cornerMoved}, {Release, none, cornerMoved}}
+            << 1 << QMargins(0, 0, 20, 30) << 3 << "" << 0 << "Move Room #1";
+        QTest::newRow("Escape drops a drag")
+            << QList<Step>{{Press, none, first}, {Move, none, firstMoved}, {Escape, none, firstMoved},
+                           {Release, none, firstMoved}}
+            << 1 << automatic << 3 << "" << 0 << "";
+        QTest::newRow("a band over empty map draws a room")
+            << QList<Step>{{Press, none, empty}, {Move, none, emptyFar}, {Release, none, emptyFar}} << 0 << automatic
+            << 4 << "" << 0 << "Draw Room #4";
+        QTest::newRow("a band with Ctrl draws a room too")
+            << QList<Step>{{Press, ctrl, empty}, {Release, ctrl, emptyFar}} << 0 << automatic << 4 << "" << 0
+            << "Draw Room #4";
+        QTest::newRow("a click on empty map deselects and draws nothing")
+            << QList<Step>{{Press, none, first}, {Release, none, first}, {Press, none, empty}, {Release, none, empty}}
+            << 0 << automatic << 3 << "" << 0 << "";
+        QTest::newRow("Ctrl and a line from room to room links them")
+            << QList<Step>{{Press, ctrl, first}, {Move, ctrl, second}, {Release, ctrl, second}} << 1 << automatic << 3
+            << "1>2" << 0 << "";
+        QTest::newRow("a line to empty map links nothing")
+            << QList<Step>{{Press, ctrl, first}, {Move, ctrl, empty}, {Release, ctrl, empty}} << 1 << automatic << 3
+            << "" << 0 << "";
+        QTest::newRow("Escape drops a line")
+            << QList<Step>{{Press, ctrl, first}, {Move, ctrl, second}, {Escape, ctrl, second}, {Release, ctrl, second}}
+            << 1 << automatic << 3 << "" << 0 << "";
+        QTest::newRow("a double click on the selected room edits it")
+            << QList<Step>{{Press, none, first}, {Release, none, first}, {DoubleClick, none, first}} << 1 << automatic
+            << 3 << "" << 1 << "";
+        QTest::newRow("with Ctrl or Shift, a double click does the same")
+            << QList<Step>{{Press, none, first}, {Release, none, first}, {DoubleClick, ctrl, first},
+                           {DoubleClick, shift, first}}
+            << 1 << automatic << 3 << "" << 2 << "";
+        QTest::newRow("a double click on empty map, with or without keys, changes no room")
+            << QList<Step>{{DoubleClick, none, empty}, {DoubleClick, ctrl, empty}, {DoubleClick, shift, empty}} << 0
+            << automatic << 3 << "" << 0 << "";
+    }
+
+    void gesturesOfEachTool()
+    {
+        using Step = GestureStep;
+        using enum GestureStep::Kind;
+        QFETCH(QList<Step>, steps);
+        QFETCH(int, selected);
+        QFETCH(QMargins, firstMoved);
+        QFETCH(int, rooms);
+        QFETCH(QString, links);
+        QFETCH(int, edits);
+        QFETCH(QString, undo);
+
         ExampleArea area;
         QVERIFY(QTest::qWaitForWindowExposed(&area.map));
+        // Room 2 has a position of its own off the grid: no gesture may move it.
+        area.b->SetLayout(1, 304, 330, 296, 310);
+        area.map.LayoutRooms();
+        area.doc.SetModifiedFlag(false);
+        const Diku::MapRect before = area.map.PlaceOf(area.a);
         QWidget* vp = area.map.viewport();
-        int edits = 0;
-        auto previous = Diku::SetEditHook([&](Diku::DikuItem&, void*) { ++edits; return 0; });
-        // A real double click begins with a press, which selects the room.
-        QTest::mouseClick(vp, Qt::LeftButton, {}, area.Center(area.c));
-        QTest::mouseDClick(vp, Qt::LeftButton, {}, area.Center(area.c));
-        QCOMPARE(edits, 1);
-        QVERIFY(area.map.CommandEnabled(ID_EDIT_EDIT));
-        QVERIFY(area.map.RunCommand(ID_EDIT_EDIT));
-        QCOMPARE(edits, 2);
-        Diku::SetEditHook(previous);
+        QStringList linked;
+        auto previousLink = CMapView::SetLinkHook(
+            [&](Room& s, Room& d, QWidget*) { linked << QString("%1>%2").arg(s.GetVnum()).arg(d.GetVnum()); });
+        int edited = 0;
+        auto previousEdit = Diku::SetEditHook([&](Diku::DikuItem&, void*) { ++edited; return 0; });
+        for (const Step& step : steps) {
+            const QPoint p = step.at(area);
+            switch (step.kind) {
+            case Press: QTest::mousePress(vp, Qt::LeftButton, step.keys, p); break;
+            case Move: QTest::mouseMove(vp, p); break;
+            case Release: QTest::mouseRelease(vp, Qt::LeftButton, step.keys, p); break;
+            case DoubleClick: QTest::mouseDClick(vp, Qt::LeftButton, step.keys, p); break;
+            case Escape: QTest::keyClick(&area.map, Qt::Key_Escape); break;
+            }
+        }
+        CMapView::SetLinkHook(previousLink);
+        Diku::SetEditHook(previousEdit);
 
-        area.b->SetLayout(area.b->level, 304, 330, 296, 310);
-        QTest::mouseDClick(vp, Qt::LeftButton, Qt::ShiftModifier, QPoint(20, 20));
-        QCOMPARE(QRect(QPoint(area.b->left, area.b->top), QPoint(area.b->right, area.b->bottom)),
-                 QRect(QPoint(300, 300), QPoint(350, 350)));
+        QCOMPARE(area.map.CurrentTool(), nullptr);  // every gesture is over
+        QCOMPARE(area.map.Selected() ? area.map.Selected()->GetVnum() : 0, selected);
+        QCOMPARE(area.a->IsPlaced(), !firstMoved.isNull());
+        if (area.a->IsPlaced())
+            QCOMPARE(Diku::RoomRect(*area.a), R(before.top + firstMoved.top(), before.left + firstMoved.left(),
+                                                before.bottom + firstMoved.bottom(), before.right + firstMoved.right()));
+        QCOMPARE(area.doc.Area().rooms.Count(), rooms);
+        QCOMPARE(linked.join(','), links);
+        QCOMPARE(edited, edits);
+        QCOMPARE(area.doc.UndoStack()->undoText(), undo);
+        QCOMPARE(area.doc.IsModified(), !undo.isEmpty());
+        QCOMPARE(Diku::RoomRect(*area.b), R(304, 296, 330, 310));
+    }
 
-        QTest::mouseDClick(vp, Qt::LeftButton, Qt::ControlModifier, QPoint(20, 20));
-        QVERIFY(!area.b->IsPlaced());
-        QCOMPARE(area.map.PlaceOf(area.c), R(0, 200, 50, 320));
+    // Clear Positions, Snap to Grid and Tidy Layout act on the rooms of the page shown, each as one
+    // step that Undo takes back whole.
+    void pageCommandsPlaceThePagesRoomsAndUndoWhole()
+    {
+        CAreaDoc doc;
+        Room* inn = AddRoom(doc.Area(), 3001);
+        Room* yard = AddRoom(doc.Area(), 3002);
+        Room* gate = AddRoom(doc.Area(), 3003);
+        Room* path = AddRoom(doc.Area(), 6001);
+        inn->zone = yard->zone = gate->zone = 30;
+        path->zone = 60;
+        AddExit(inn, 1, 3002);
+        auto zone = std::make_unique<Diku::Zone>();
+        zone->SetVnum(30);
+        zone->SetName("Midgaard");
+        doc.Area().zones.Add(std::move(zone));
+        inn->SetLayout(1, 304, 330, 296, 310);   // off the grid
+        yard->SetLayout(1, 100, 150, 400, 450);  // on it
+        path->SetLayout(1, 7, 33, 9, 41);        // another page
+        doc.SetModifiedFlag(false);
+        CMapView map(&doc);
+        map.resize(500, 400);
+        map.OnInitialUpdate();
+        QCOMPARE(map.Zone(), 30);
+        auto action = [&](const char* text) -> QAction* {
+            for (QAction* a : map.ViewActions())
+                if (a->text() == QString(text))
+                    return a;
+            return nullptr;
+        };
+        QAction* clear = action("&Clear Positions");
+        QAction* snap = action("&Snap to Grid");
+        QAction* tidy = action("&Tidy Layout");
+        QVERIFY(clear && snap && tidy);
+        QVERIFY(map.ContextMenu()->actions().contains(clear));
+        QVERIFY(clear->isEnabled() && snap->isEnabled() && tidy->isEnabled());
+        QUndoStack* undo = doc.UndoStack();
+        const Diku::MapRect innAt = Diku::RoomRect(*inn), yardAt = Diku::RoomRect(*yard), pathAt = Diku::RoomRect(*path);
+
+        snap->trigger();
+        QCOMPARE(undo->undoText(), QString("Snap 1 Room in Midgaard to Grid"));
+        QCOMPARE(Diku::RoomRect(*inn), R(300, 300, 350, 350));
+        QCOMPARE(Diku::RoomRect(*yard), yardAt);
+        QCOMPARE(Diku::RoomRect(*path), pathAt);  // not on this page
+        QVERIFY(!snap->isEnabled());               // nothing left off the grid
+        undo->undo();
+        QCOMPARE(Diku::RoomRect(*inn), innAt);
+        QTRY_VERIFY(snap->isEnabled());  // once the map has laid the page out again
+
+        clear->trigger();
+        QCOMPARE(undo->undoText(), QString("Clear Positions of 2 Rooms in Midgaard"));
+        QVERIFY(!inn->IsPlaced() && !yard->IsPlaced() && !gate->IsPlaced());
+        QVERIFY(path->IsPlaced());
+        QTRY_VERIFY(!clear->isEnabled() && !snap->isEnabled());
+        undo->undo();
+        QCOMPARE(Diku::RoomRect(*inn), innAt);
+        QCOMPARE(Diku::RoomRect(*yard), yardAt);
+        QVERIFY(!gate->IsPlaced());
+
+        tidy->trigger();
+        QCOMPARE(undo->undoText(), QString("Tidy Layout of Midgaard"));
+        QVERIFY(inn->IsPlaced() && yard->IsPlaced() && gate->IsPlaced());
+        QCOMPARE(Diku::RoomRect(*path), pathAt);
+        QVERIFY(yard->left > inn->right);  // laid out from the exit east
+        undo->undo();
+        QCOMPARE(Diku::RoomRect(*inn), innAt);
+        QVERIFY(!gate->IsPlaced());
+        QVERIFY(!doc.IsModified());
+
+        // On the other page, the same commands touch only its room.
+        map.SetZone(60);
+        clear->trigger();
+        QCOMPARE(undo->undoText(), QString("Clear Positions of 1 Room in zone 60"));
+        QVERIFY(!path->IsPlaced());
+        QCOMPARE(Diku::RoomRect(*inn), innAt);
     }
 
     void clearDeletesTheSelectedRoom()
@@ -669,7 +861,12 @@ private slots:
         QCOMPARE(area.map.Zoom(), 1.0 / 1.25);
         QTest::keyClick(&area.map, Qt::Key_F);
         QTRY_VERIFY(!area.map.horizontalScrollBar()->isVisible() && !area.map.verticalScrollBar()->isVisible());
-        QCOMPARE(area.map.ViewActions().size(), 6);
+        // The View menu lists the six commands with keys, then the page's placing commands.
+        QStringList listed;
+        for (QAction* a : area.map.ViewActions())
+            listed << (a->isSeparator() ? QString("-") : a->shortcut().isEmpty() ? a->text() : QString("key"));
+        QCOMPARE(listed, QStringList({"key", "key", "key", "key", "key", "key", "-", "&Clear Positions",
+                                      "&Snap to Grid", "&Tidy Layout"}));
     }
 
     void tabReachesEveryToolbarControl()
