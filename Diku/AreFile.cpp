@@ -103,12 +103,12 @@ void AreFile::LoadBytes(std::string bytes, const std::string& path)
     NoteKeptComments(comments);
 }
 
-int AreFile::Save(const std::string& path) const
+SaveResult AreFile::Save(const std::string& path) const
 {
     return SaveGathered(path, [this](std::ostream& out) { WriteArea(out); }, bytesRead);
 }
 
-int AreFile::SaveCanonical(const std::string& path) const
+SaveResult AreFile::SaveCanonical(const std::string& path) const
 {
     return SaveFileAtomically(path, [this](std::ostream& out) { WriteCanonicalArea(out); });
 }

@@ -148,14 +148,14 @@ TEST(ItemFileFormat, SavesRecordsThenTheEndMark)
 {
     DikuTest::TempDir dir;
     DikuFile<Zone> empty;
-    ASSERT_EQ(empty.Save(dir.File("empty.zon")), 0);
+    ASSERT_TRUE(empty.Save(dir.File("empty.zon")).ok);
     EXPECT_EQ(DikuTest::ReadBytes(dir.File("empty.zon")), "$~\n");
 
     DikuFile<Zone> file;
     AddZone(file, 3, "c");
     AddZone(file, 1, "a");
     AddZone(file, 2, "b");
-    ASSERT_EQ(file.Save(dir.File("three.zon")), 0);
+    ASSERT_TRUE(file.Save(dir.File("three.zon")).ok);
     EXPECT_EQ(DikuTest::ReadBytes(dir.File("three.zon")),
               "#1\na~\n0 30 2\nS\n#2\nb~\n0 30 2\nS\n#3\nc~\n0 30 2\nS\n$~\n");
 }
@@ -167,12 +167,12 @@ TEST(ItemFileFormat, OpenFailuresReturnMinusOneAndChangeNothing)
     AddZone(file, 1);
     EXPECT_EQ(file.Load(dir.File("missing.zon")), -1);
     EXPECT_EQ(file.Count(), 1);
-    EXPECT_EQ(file.Save(dir.File("no-such-dir/x.zon")), -1);
+    EXPECT_FALSE(file.Save(dir.File("no-such-dir/x.zon")).ok);
 
     // A save that cannot complete leaves the old file as it was.
     DikuTest::WriteBytes(dir.File("keep.zon"), "old");
     std::filesystem::create_directory(Diku::TemporarySavePath(dir.File("keep.zon")));
-    EXPECT_EQ(file.Save(dir.File("keep.zon")), -1);
+    EXPECT_FALSE(file.Save(dir.File("keep.zon")).ok);
     EXPECT_EQ(DikuTest::ReadBytes(dir.File("keep.zon")), "old");
 }
 
