@@ -58,6 +58,9 @@ int RecordList::IndexOf(const DikuItem* item) const
 std::size_t RecordList::InsertPosition(int vnum) const
 {
     if (!unsorted) {
+        // Records read in order each go last.
+        if (records.empty() || records.back()->GetVnum() <= vnum)
+            return records.size();
         auto it = std::upper_bound(records.begin(), records.end(), vnum,
                                    [](int x, const std::unique_ptr<DikuItem>& r) { return x < r->GetVnum(); });
         return static_cast<std::size_t>(it - records.begin());

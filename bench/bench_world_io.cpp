@@ -18,9 +18,8 @@
 #include <sstream>
 #include <vector>
 
-#if defined(__unix__)
+#if defined(__linux__)
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 extern char** environ;
@@ -204,18 +203,24 @@ void LoadAgainstFloor(benchmark::State& state)
 }
 BENCHMARK(LoadAgainstFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
-#if defined(__unix__)
+#if defined(__linux__)
 
-// The highest resident memory of a fresh process of this program (see main) that loads path (nothing when
-// path is empty) and ends without freeing, in bytes; 0 when it could not be measured.
+// The highest resident memory of a fresh process of this program (see main) that loads path
+// (nothing when path is empty) and ends without freeing, in bytes; 0 when it could not be measured.
+// The process tells it itself: the rusage of a child started by posix_spawn counts the parent's
+// memory from before the exec.
 double PeakOfLoadingProcess(const std::string& path)
 {
-    const std::string setting = "QUORVANE_BENCH_LOAD_ONLY=" + path;
+    const std::string report = Bench::ScratchPath("peak.txt");
+    std::remove(report.c_str());
+    const std::string loadSetting = "QUORVANE_BENCH_LOAD_ONLY=" + path;
+    const std::string reportSetting = "QUORVANE_BENCH_PEAK_TO=" + report;
     std::vector<char*> env;
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "QUORVANE_BENCH_LOAD_ONLY=", 25) != 0)
+        if (std::strncmp(*e, "QUORVANE_BENCH_", 15) != 0)
             env.push_back(*e);
-    env.push_back(const_cast<char*>(setting.c_str()));
+    env.push_back(const_cast<char*>(loadSetting.c_str()));
+    env.push_back(const_cast<char*>(reportSetting.c_str()));
     env.push_back(nullptr);
     char self[] = "/proc/self/exe";
     char* argv[] = {self, nullptr};
@@ -223,10 +228,12 @@ double PeakOfLoadingProcess(const std::string& path)
     if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, env.data()) != 0)
         return 0;
     int status = 0;
-    struct rusage usage {};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return 0;
-    return static_cast<double>(usage.ru_maxrss) * 1024;  // kilobytes on Linux
+    std::ifstream in(report);
+    double kilobytes = 0;
+    in >> kilobytes;
+    return kilobytes * 1024;
 }
 
 // The peak memory of a process that loads the world, against the file's size (the process's own
@@ -264,7 +271,16 @@ int main(int argc, char** argv)
             if (area->Load(path) != 0)
                 std::_Exit(1);
         }
-        std::_Exit(0);
+        // The high-water mark of this process's resident memory, in kilobytes.
+        const char* to = std::getenv("QUORVANE_BENCH_PEAK_TO");
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (to && line.rfind("VmHWM:", 0) == 0) {
+                std::ofstream(to) << std::stod(line.substr(6)) << '\n';
+                std::_Exit(0);
+            }
+        std::_Exit(1);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
