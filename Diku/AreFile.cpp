@@ -103,12 +103,12 @@ void AreFile::LoadBytes(std::string bytes, const std::string& path)
     NoteKeptComments(comments);
 }
 
-int AreFile::Save(const std::string& path) const
+SaveResult AreFile::Save(const std::string& path) const
 {
     return SaveGathered(path, [this](std::ostream& out) { WriteArea(out); }, bytesRead);
 }
 
-int AreFile::SaveCanonical(const std::string& path) const
+SaveResult AreFile::SaveCanonical(const std::string& path) const
 {
     return SaveFileAtomically(path, [this](std::ostream& out) { WriteCanonicalArea(out); });
 }
@@ -289,11 +289,44 @@ void AreFile::ReadArea(TextReader& in)
     layoutAtLoad = LayoutFingerprint();
 }
 
+namespace {
+
+// A number of a layout line, read as TextReader::ReadInt reads one (blanks, a sign, digits that
+// fit an int), without a reader of its own for every line.
+bool ReadLayoutNumber(std::string_view line, std::size_t& at, int& value)
+{
+    while (at < line.size() && IsBlank(static_cast<unsigned char>(line[at])))
+        ++at;
+    std::size_t p = at;
+    const bool negative = p < line.size() && line[p] == '-';
+    if (p < line.size() && (line[p] == '+' || line[p] == '-'))
+        ++p;
+    if (p >= line.size() || line[p] < '0' || line[p] > '9')
+        return false;
+    constexpr std::uint64_t cap = std::uint64_t(1) << 33;
+    std::uint64_t v = 0;
+    while (p < line.size() && line[p] >= '0' && line[p] <= '9') {
+        if (v < cap)
+            v = v * 10 + static_cast<unsigned>(line[p] - '0');
+        ++p;
+    }
+    const std::uint64_t limit = negative ? std::uint64_t(1) << 31 : (std::uint64_t(1) << 31) - 1;
+    if (v > limit)
+        return false;
+    at = p;
+    value = static_cast<int>(negative ? -static_cast<std::int64_t>(v) : static_cast<std::int64_t>(v));
+    return true;
+}
+
+} // namespace
+
 void AreFile::ReadLayout(TextReader& in)
 {
     if (!in.SkipLine(std::string::npos))
         return;
-    std::unordered_map<int, int> sameNumberSeen;
+    // How many lines each room took, at the place of the first room with its number.
+    std::vector<int> sameNumberSeen(static_cast<std::size_t>(rooms.Count()), 0);
+    std::string line;
     while (in.SkipBlanks()) {
         const int first = in.Peek();
         if (first == '~') {
@@ -303,16 +336,15 @@ void AreFile::ReadLayout(TextReader& in)
         // A section keyword: the "~" is missing, and what follows is not layout.
         if (first == '#')
             return;
-        std::string line;
         if (!in.ReadLine(line, std::string::npos))
             return;
         // Each line is read on its own: a damaged line is reported and the next one still counts.
-        TextReader fields(line);
+        std::size_t at = 0;
         int vnum = 0;
         int v[5] = {0, 0, 0, 0, 0};
-        bool ok = fields.ReadInt(vnum);
+        bool ok = ReadLayoutNumber(line, at, vnum);
         for (int& x : v)
-            ok = ok && fields.ReadInt(x);
+            ok = ok && ReadLayoutNumber(line, at, x);
         if (!ok) {
             Diagnose("Error: " + line + "\n");
             continue;
@@ -321,10 +353,11 @@ void AreFile::ReadLayout(TextReader& in)
         // their lines in file order, as WriteLayout wrote them; surplus lines go to the first.
         Room* room = rooms.Find(vnum);
         if (room) {
-            const int nth = sameNumberSeen[vnum]++;
-            const int at = rooms.IndexOf(room) + nth;
-            if (nth > 0 && at < rooms.Count() && rooms.At(at)->GetVnum() == vnum)
-                room = rooms.Get(at);
+            const int first = rooms.IndexOf(room);
+            const int nth = sameNumberSeen[static_cast<std::size_t>(first)]++;
+            const int place = first + nth;
+            if (nth > 0 && place < rooms.Count() && rooms.At(place)->GetVnum() == vnum)
+                room = rooms.Get(place);
         }
         if (room) {
             room->level = v[0];

@@ -30,9 +30,9 @@ public:
     void LoadBytes(std::string bytes, const std::string& path = {});
     // Writes the sections in the order read, each as read where no edit touched it; records
     // and sections that are new go through the writers.
-    int Save(const std::string& path) const;
+    SaveResult Save(const std::string& path) const;
     // Every section through the writers, in the canonical order.
-    int SaveCanonical(const std::string& path) const;
+    SaveResult SaveCanonical(const std::string& path) const;
     // Reads the sections and keeps the text around them.
     void ReadArea(TextReader& in);
     void WriteArea(std::ostream& out) const;

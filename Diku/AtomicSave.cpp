@@ -1,5 +1,6 @@
 #include "Diku/AtomicSave.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -115,6 +116,35 @@ std::string ProcessToken()
     return text;
 }
 
+// The operating system's words for why the step just taken failed. A step that failed without
+// saying (a test's, or a short write) has no reason to give.
+class FailureReason {
+public:
+    // Forgets what an earlier call left behind, so that a step that sets nothing gives no reason.
+    void Reset()
+    {
+#if defined(_WIN32)
+        ::SetLastError(0);
+#endif
+        errno = 0;
+    }
+    std::string Text() const
+    {
+#if defined(_WIN32)
+        if (const DWORD code = ::GetLastError())
+            return std::system_category().message(static_cast<int>(code));
+#endif
+        if (errno != 0)
+            return std::generic_category().message(errno);
+        return "the system gave no reason";
+    }
+};
+
+SaveResult Failed(const std::string& what, const fs::path& path, const FailureReason& reason)
+{
+    return SaveResult::Failure(what + " " + path.string() + ": " + reason.Text());
+}
+
 } // namespace
 
 fs::path TemporarySavePath(const fs::path& target)
@@ -125,13 +155,14 @@ fs::path TemporarySavePath(const fs::path& target)
     return temp;
 }
 
-int SaveFileAtomically(const std::string& path, const std::function<void(std::ostream&)>& write)
+SaveResult SaveFileAtomically(const std::string& path, const std::function<void(std::ostream&)>& write)
 {
     SystemSaveSteps steps;
     return SaveFileAtomically(path, write, steps);
 }
 
-int SaveFileAtomically(const std::string& path, const std::function<void(std::ostream&)>& write, SaveSteps& steps)
+SaveResult SaveFileAtomically(const std::string& path, const std::function<void(std::ostream&)>& write,
+                              SaveSteps& steps)
 {
     fs::path target(path);
     std::error_code ec;
@@ -142,37 +173,43 @@ int SaveFileAtomically(const std::string& path, const std::function<void(std::os
             target = resolved;
     }
 
+    FailureReason reason;
     TemporaryFile temp(steps, TemporarySavePath(target));
+    reason.Reset();
     if (!steps.Create(temp.path))
-        return -1;
+        return Failed("cannot create a new file in", fs::absolute(target, ec).parent_path(), reason);
     temp.open = temp.exists = true;
     {
         StepsBuffer buffer(steps);
         std::ostream out(&buffer);
         // A program-wide locale with digit grouping would otherwise write "#1,234" into the file.
         out.imbue(std::locale::classic());
+        reason.Reset();
         write(out);
         out.flush();
         if (!out)
-            return -1;
+            return Failed("cannot write", target, reason);
     }
     // Best effort: file systems without POSIX modes (a FAT stick, some shares) refuse them, and a
     // save there must still work.
     steps.KeepPermissions(target);
     // Without this a crash soon after the rename can leave the target empty: the rename may
     // reach the disk before the data does.
+    reason.Reset();
     if (!steps.Sync())
-        return -1;
+        return Failed("cannot write", target, reason);
     temp.open = false;
+    reason.Reset();
     if (!steps.Close())
-        return -1;
+        return Failed("cannot write", target, reason);
+    reason.Reset();
     if (!steps.Replace(temp.path, target))
-        return -1;
+        return Failed("cannot replace", target, reason);
     temp.exists = false;
     // The new file is whole on the disk whatever happens now; should the folder's entry not
     // reach it, a crash brings back the whole old file, so the save stands.
     steps.SyncFolder(target.has_parent_path() ? target.parent_path() : fs::path("."));
-    return 0;
+    return {};
 }
 
 SystemSaveSteps::SystemSaveSteps() : file(NoFile) {}

@@ -8,8 +8,19 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace Diku {
+
+// What a save gave: ok, or in words for the user why it failed ("cannot write ...: No space left
+// on device"); the old file is then as it was.
+struct SaveResult {
+    bool ok = true;
+    std::string message;
+
+    static SaveResult Failure(std::string why) { return SaveResult{false, std::move(why)}; }
+    explicit operator bool() const { return ok; }
+};
 
 // The file-system steps of a save, one file at a time. SystemSaveSteps does them with the
 // operating system; tests derive from it to record the order of the steps or to fail one.
@@ -59,10 +70,11 @@ private:
 std::filesystem::path TemporarySavePath(const std::filesystem::path& target);
 
 // Writes through a temporary file beside the target, forces it onto the disk and only then puts
-// it in the target's place, keeping the target's permission bits. Returns 0, or -1 with the old
-// file as it was and no temporary file left behind. A target that is a symbolic link is saved
-// through the link, which stays.
-int SaveFileAtomically(const std::string& path, const std::function<void(std::ostream&)>& write);
-int SaveFileAtomically(const std::string& path, const std::function<void(std::ostream&)>& write, SaveSteps& steps);
+// it in the target's place, keeping the target's permission bits. On failure the old file is as
+// it was, no temporary file is left behind, and the result says which step failed and why. A
+// target that is a symbolic link is saved through the link, which stays.
+SaveResult SaveFileAtomically(const std::string& path, const std::function<void(std::ostream&)>& write);
+SaveResult SaveFileAtomically(const std::string& path, const std::function<void(std::ostream&)>& write,
+                              SaveSteps& steps);
 
 } // namespace Diku

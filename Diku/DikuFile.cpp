@@ -14,204 +14,17 @@
 
 namespace Diku {
 
-DikuFileBase::~DikuFileBase()
-{
-    Clear();
-}
-
-void DikuFileBase::Clear()
-{
-    while (!records.empty()) {
-        const int index = Count() - 1;
-        Broadcast(ItemRemoving, index);
-        DikuItem* item = records.back().get();
-        Unwatch(item);
-        std::unique_ptr<DikuItem> owned = std::move(records.back());
-        records.pop_back();
-        owned.reset();
-    }
-}
-
 void DikuFileBase::RemoveAll()
 {
-    Clear();
+    ClearRecords();
     prefixText.clear();
     suffixText.clear();
     keepsText = false;
     crlf = false;
     commentLines = 0;
     foreign = false;
-    unsorted = false;
     nextSourceOrder = 0;
-    listIsWritingOrder = true;
-    changedSinceRead = false;
     bytesRead = 0;
-}
-
-int DikuFileBase::IndexOf(const DikuItem* item) const
-{
-    if (!item)
-        return -1;
-    if (!unsorted) {
-        // Records are in vnum order: look only among those with the same number.
-        const int v = item->GetVnum();
-        auto lo = std::lower_bound(records.begin(), records.end(), v,
-                                   [](const std::unique_ptr<DikuItem>& r, int x) { return r->GetVnum() < x; });
-        for (auto it = lo; it != records.end() && (*it)->GetVnum() == v; ++it)
-            if (it->get() == item)
-                return static_cast<int>(it - records.begin());
-    }
-    // A record whose number changed while sorting was suspended, or a file out of order. Walks
-    // through such a file (renumbering, re-sorting) ask for the neighbours of the last one found.
-    for (const std::size_t guess : {lastFound, lastFound + 1, lastFound - 1})
-        if (guess < records.size() && records[guess].get() == item)
-            return static_cast<int>(lastFound = guess);
-    for (std::size_t i = 0; i < records.size(); ++i)
-        if (records[i].get() == item)
-            return static_cast<int>(lastFound = i);
-    return -1;
-}
-
-std::size_t DikuFileBase::InsertPosition(int vnum) const
-{
-    if (!unsorted) {
-        auto it = std::upper_bound(records.begin(), records.end(), vnum,
-                                   [](int x, const std::unique_ptr<DikuItem>& r) { return x < r->GetVnum(); });
-        return static_cast<std::size_t>(it - records.begin());
-    }
-    for (std::size_t i = 0; i < records.size(); ++i)
-        if (records[i]->GetVnum() > vnum)
-            return i;
-    return records.size();
-}
-
-DikuItem* DikuFileBase::Add(std::unique_ptr<DikuItem> item)
-{
-    if (!item)
-        return nullptr;
-    const std::size_t pos = InsertPosition(item->GetVnum());
-    DikuItem* raw = item.get();
-    changedSinceRead = true;
-    // A record read elsewhere (taken out and put back) may stand out of its read order here.
-    if (raw->SourceOrder() >= 0)
-        listIsWritingOrder = false;
-    // A new record is spelled as the file's records are.
-    if (!raw->HasSourceText() && !records.empty())
-        raw->TakeSpellingOf(*records.front());
-    records.insert(records.begin() + static_cast<std::ptrdiff_t>(pos), std::move(item));
-    Watch(raw);
-    Broadcast(ItemAdded, static_cast<int>(pos));
-    return raw;
-}
-
-DikuItem* DikuFileBase::Insert(std::unique_ptr<DikuItem> item, int index)
-{
-    if (!item)
-        return nullptr;
-    const int v = item->GetVnum();
-    const bool fits = !unsorted && index >= 0 && index <= Count() && (index == 0 || At(index - 1)->GetVnum() <= v) &&
-                      (index == Count() || v <= At(index)->GetVnum());
-    if (!fits)
-        return Add(std::move(item));
-    DikuItem* raw = item.get();
-    records.insert(records.begin() + index, std::move(item));
-    Watch(raw);
-    Broadcast(ItemAdded, index);
-    return raw;
-}
-
-std::unique_ptr<DikuItem> DikuFileBase::Remove(DikuItem* item)
-{
-    const int index = IndexOf(item);
-    if (index < 0)
-        return nullptr;
-    changedSinceRead = true;
-    Broadcast(ItemRemoving, index);
-    Unwatch(item);
-    // A receiver may have changed the file while told; find the record again.
-    const int now = IndexOf(item);
-    if (now < 0)
-        return nullptr;
-    std::unique_ptr<DikuItem> owned = std::move(records[static_cast<std::size_t>(now)]);
-    records.erase(records.begin() + now);
-    if (records.empty())
-        unsorted = false;
-    return owned;
-}
-
-DikuItem* DikuFileBase::FindVnum(int vnum) const
-{
-    if (!unsorted) {
-        auto it = std::lower_bound(records.begin(), records.end(), vnum,
-                                   [](const std::unique_ptr<DikuItem>& r, int x) { return r->GetVnum() < x; });
-        if (it != records.end() && (*it)->GetVnum() == vnum)
-            return it->get();
-        return nullptr;
-    }
-    for (const auto& r : records)
-        if (r->GetVnum() == vnum)
-            return r.get();
-    return nullptr;
-}
-
-int DikuFileBase::NextVnum() const
-{
-    if (records.empty())
-        return 1000;
-    const int last = records.back()->GetVnum();
-    if (last < std::numeric_limits<int>::max())
-        return last + 1;
-    int v = 1000;
-    while (FindVnum(v))
-        ++v;
-    return v;
-}
-
-void DikuFileBase::OnNotify(MProvider* source, int code, int hint)
-{
-    if (code != NotifyCode::Changed)
-        return;
-    changedSinceRead = true;
-    DikuItem* item = static_cast<DikuItem*>(source);
-    if ((hint & HintVnum) && !sortSuspended) {
-        ++moving;
-        std::unique_ptr<DikuItem> owned = Remove(item);
-        --moving;
-        if (owned) {
-            // The number changed in place: order may be broken only around this record.
-            Add(std::move(owned));
-        }
-        return;
-    }
-    if (hint & HintVnum)
-        unsorted = true;
-    const int index = IndexOf(item);
-    if (index >= 0)
-        Broadcast(ItemChanged, index);
-}
-
-void DikuFileBase::Resort()
-{
-    bool inOrder = true;
-    for (std::size_t i = 1; i < records.size() && inOrder; ++i)
-        inOrder = records[i - 1]->GetVnum() <= records[i]->GetVnum();
-    if (inOrder) {
-        unsorted = false;
-        return;
-    }
-    // Take the records out and put them back, as Remove and Add would, so views follow.
-    std::vector<std::unique_ptr<DikuItem>> taken;
-    ++moving;
-    while (!records.empty())
-        taken.push_back(Remove(records.back().get()));
-    --moving;
-    unsorted = false;
-    // Taken out last first: turn them round so that records with equal numbers keep their order.
-    std::reverse(taken.begin(), taken.end());
-    std::stable_sort(taken.begin(), taken.end(),
-                     [](const auto& a, const auto& b) { return a->GetVnum() < b->GetVnum(); });
-    for (auto& r : taken)
-        Add(std::move(r));
 }
 
 namespace {
@@ -341,7 +154,7 @@ void DikuFileBase::ReadRecords(TextReader& in)
 {
     // With nobody watching, records are gathered and merged in once: a file written in
     // descending order would otherwise cost one shift of the whole list per record.
-    const bool bulk = ClientCount() == 0 && !unsorted;
+    const bool bulk = ClientCount() == 0 && IsSorted();
     std::vector<std::unique_ptr<DikuItem>> gathered;
     const std::string_view text = in.Text();
     const std::size_t sectionStart = in.Pos();
@@ -376,7 +189,8 @@ void DikuFileBase::ReadRecords(TextReader& in)
         if (!in.SkipBlanks())
             break;
         const std::size_t headPos = in.Pos();
-        const int headLine = in.Line();
+        // Counted only for a report: most records have none.
+        auto headLine = [&in, headPos] { return in.LineAt(headPos); };
         in.GetNonBlank(c);
         if (c == '#') {
             const int next = in.Peek();
@@ -415,7 +229,7 @@ void DikuFileBase::ReadRecords(TextReader& in)
                 };
                 if (negativeHead) {
                     std::ostringstream msg;
-                    msg << kindName() << " #" << added->GetVnum() << " (line " << headLine
+                    msg << kindName() << " #" << added->GetVnum() << " (line " << headLine()
                         << "): a virtual number cannot be negative; the record is kept as read\n";
                     Diagnose(msg.str());
                 }
@@ -423,7 +237,7 @@ void DikuFileBase::ReadRecords(TextReader& in)
                     if (added->DamagedLine() == 0)
                         added->SetDamagedLine(in.Line());
                     std::ostringstream msg;
-                    msg << kindName() << " #" << added->GetVnum() << " (line " << headLine << "): ";
+                    msg << kindName() << " #" << added->GetVnum() << " (line " << headLine() << "): ";
                     if (in.AtEnd())
                         msg << "the file ends inside this record\n";
                     else
@@ -469,37 +283,8 @@ void DikuFileBase::ReadRecords(TextReader& in)
     closeText(std::max(recordsEnd, first ? sectionStart : lastStart));
     suffixText = in.Source(recordsEnd, stopAt);
     if (!gathered.empty())
-        MergeGathered(gathered);
-    int lastOrder = -1;
-    listIsWritingOrder = true;
-    for (const auto& r : records) {
-        if (r->SourceOrder() < 0)
-            continue;
-        if (r->SourceOrder() < lastOrder) {
-            listIsWritingOrder = false;
-            break;
-        }
-        lastOrder = r->SourceOrder();
-    }
-    changedSinceRead = false;
-}
-
-void DikuFileBase::MergeGathered(std::vector<std::unique_ptr<DikuItem>>& gathered)
-{
-    // Same order as adding one by one: by number, and records with equal numbers after those
-    // already present, in the order read.
-    auto byVnum = [](const std::unique_ptr<DikuItem>& a, const std::unique_ptr<DikuItem>& b) {
-        return a->GetVnum() < b->GetVnum();
-    };
-    std::stable_sort(gathered.begin(), gathered.end(), byVnum);
-    for (const auto& item : gathered)
-        Watch(item.get());
-    std::vector<std::unique_ptr<DikuItem>> merged;
-    merged.reserve(records.size() + gathered.size());
-    std::merge(std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()),
-               std::make_move_iterator(gathered.begin()), std::make_move_iterator(gathered.end()),
-               std::back_inserter(merged), byVnum);
-    records = std::move(merged);
+        AddRead(gathered);
+    MarkRead();
 }
 
 int DikuFileBase::Load(const std::string& path)
@@ -561,11 +346,11 @@ std::vector<const DikuItem*> ZoneWritingOrder(std::vector<const DikuItem*> read,
 
 bool DikuFileBase::FollowsList() const
 {
-    if (!listIsWritingOrder)
+    if (!InReadOrder())
         return false;
     // A new zone goes by its top room rather than by its number.
-    if (!records.empty() && dynamic_cast<const Zone*>(records.front().get()))
-        for (const auto& r : records)
+    if (!Records().empty() && dynamic_cast<const Zone*>(Records().front().get()))
+        for (const auto& r : Records())
             if (r->SourceOrder() < 0)
                 return false;
     return true;
@@ -575,8 +360,8 @@ std::vector<const DikuItem*> DikuFileBase::WritingOrder() const
 {
     if (FollowsList()) {
         std::vector<const DikuItem*> order;
-        order.reserve(records.size());
-        for (const auto& r : records)
+        order.reserve(Records().size());
+        for (const auto& r : Records())
             order.push_back(r.get());
         return order;
     }
@@ -587,7 +372,7 @@ std::vector<const DikuItem*> DikuFileBase::WritingOrder() const
     const DikuItem* anchor = nullptr;
     bool inOrder = true;
     int lastOrder = -1;
-    for (const auto& r : records) {
+    for (const auto& r : Records()) {
         if (r->SourceOrder() >= 0) {
             read.push_back(r.get());
             anchor = r.get();
@@ -599,11 +384,11 @@ std::vector<const DikuItem*> DikuFileBase::WritingOrder() const
         }
     }
     std::vector<const DikuItem*> order;
-    order.reserve(records.size());
-    if (!records.empty() && dynamic_cast<const Zone*>(records.front().get()))
+    order.reserve(Records().size());
+    if (!Records().empty() && dynamic_cast<const Zone*>(Records().front().get()))
         return ZoneWritingOrder(read, leading, following);
     if (inOrder) {
-        for (const auto& r : records)
+        for (const auto& r : Records())
             order.push_back(r.get());
         return order;
     }
@@ -622,7 +407,7 @@ std::vector<const DikuItem*> DikuFileBase::WritingOrder() const
 void DikuFileBase::WriteRecords(std::ostream& out) const
 {
     if (FollowsList()) {
-        for (const auto& r : records)
+        for (const auto& r : Records())
             r->WriteKept(out, crlf);
         return;
     }
@@ -640,7 +425,7 @@ void DikuFileBase::WriteRecords(std::ostream& out, int fromOrder, int toOrder, b
             r->WriteKept(out, crlf);
     };
     if (FollowsList()) {
-        for (const auto& r : records)
+        for (const auto& r : Records())
             put(r.get());
         return;
     }
@@ -660,12 +445,12 @@ void DikuFileBase::WriteCanonicalRecords(std::ostream& out) const
             r->Write(out);
         }
     };
-    if (!records.empty() && dynamic_cast<const Zone*>(records.front().get())) {
+    if (!Records().empty() && dynamic_cast<const Zone*>(Records().front().get())) {
         for (const DikuItem* r : WritingOrder())
             put(r);
         return;
     }
-    for (const auto& r : records)
+    for (const auto& r : Records())
         put(r.get());
 }
 
@@ -721,7 +506,7 @@ private:
 
 } // namespace
 
-int SaveGathered(const std::string& path, const std::function<void(std::ostream&)>& write, std::size_t expected)
+SaveResult SaveGathered(const std::string& path, const std::function<void(std::ostream&)>& write, std::size_t expected)
 {
     std::string text;
     text.reserve(expected + expected / 16 + 4096);
@@ -735,12 +520,12 @@ int SaveGathered(const std::string& path, const std::function<void(std::ostream&
     });
 }
 
-int DikuFileBase::Save(const std::string& path) const
+SaveResult DikuFileBase::Save(const std::string& path) const
 {
     return SaveGathered(path, [this](std::ostream& out) { WriteFile(out); }, bytesRead);
 }
 
-int DikuFileBase::SaveCanonical(const std::string& path) const
+SaveResult DikuFileBase::SaveCanonical(const std::string& path) const
 {
     return SaveFileAtomically(path, [this](std::ostream& out) {
         WriteCanonicalRecords(out);

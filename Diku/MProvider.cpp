@@ -6,6 +6,8 @@ namespace Diku {
 
 MProvider::~MProvider()
 {
+    // The owner lets go before it destroys what it holds.
+    owner = nullptr;
     if (!clients)
         return;
     Broadcast(Destroyed, 0);
@@ -38,6 +40,8 @@ void MProvider::RemoveClient(MClient* c)
 
 void MProvider::Broadcast(int code, int hint)
 {
+    if (owner)
+        owner->OnNotify(this, code, hint);
     if (!clients || clients->empty())
         return;
     // A receiver may watch or unwatch while it is being told; the snapshot keeps the walk sound.
@@ -92,7 +96,7 @@ MClient::~MClient()
 {
     if (!providers)
         return;
-    const std::vector<MProvider*> list(providers->begin(), providers->end());
+    const std::vector<MProvider*> list = *providers;
     for (MProvider* p : list)
         p->RemoveClient(this);
     providers.reset();
@@ -103,8 +107,8 @@ void MClient::Watch(MProvider* p)
     if (!p || IsWatching(p))
         return;
     if (!providers)
-        providers = std::make_unique<std::unordered_set<MProvider*>>();
-    providers->insert(p);
+        providers = std::make_unique<std::vector<MProvider*>>();
+    providers->push_back(p);
     p->AddClient(this);
 }
 
@@ -118,14 +122,14 @@ void MClient::Unwatch(MProvider* p)
 
 bool MClient::IsWatching(const MProvider* p) const
 {
-    return providers && providers->count(const_cast<MProvider*>(p)) != 0;
+    return providers && std::find(providers->begin(), providers->end(), p) != providers->end();
 }
 
 void MClient::ForgetProvider(MProvider* p)
 {
     if (!providers)
         return;
-    providers->erase(p);
+    providers->erase(std::remove(providers->begin(), providers->end(), p), providers->end());
     if (providers->empty())
         providers.reset();
 }

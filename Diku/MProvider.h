@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 namespace Diku {
@@ -43,12 +42,20 @@ public:
     std::size_t ClientCount() const { return clients ? clients->size() : 0; }
     int UpdateDepth() const { return updateDepth; }
 
+    // The one receiver that holds this provider (a record's file). It hears every notification
+    // before the watchers and, unlike them, costs neither side any bookkeeping: a world of many
+    // thousand records is read and freed without a list entry per record. The holder sets it when
+    // it takes the provider and clears it when it lets go; copies start without one.
+    void SetOwner(MClient* o) { owner = o; }
+    MClient* Owner() const { return owner; }
+
 protected:
     // Told of every change a provider reports, at once, even inside an update that gathers them.
     virtual void OnChangeReported(int hints) { (void)hints; }
 
 private:
     std::unique_ptr<std::vector<MClient*>> clients;
+    MClient* owner = nullptr;
     std::uint32_t pendingHints = 0;
     int updateDepth = 0;
 };
@@ -82,8 +89,8 @@ public:
 private:
     friend class MProvider;
     void ForgetProvider(MProvider* p);
-    // A file watches every record it holds: membership must not cost a walk through them all.
-    std::unique_ptr<std::unordered_set<MProvider*>> providers;
+    // A receiver watches a few providers (a file holds its records as their owner instead).
+    std::unique_ptr<std::vector<MProvider*>> providers;
 };
 
 } // namespace Diku

@@ -40,7 +40,7 @@ bool ReadExtraDescItem(TextReader& in, std::vector<ExtraDesc>& list)
         return false;
     ExtraDesc x;
     x.Read(in);
-    list.push_back(x);
+    list.push_back(std::move(x));
     return true;
 }
 
@@ -356,7 +356,7 @@ void Room::Read(TextReader& in)
                 }
                 in.Clear();
             }
-            exits.push_back(e);
+            exits.push_back(std::move(e));
             break;
         }
         case 'E':
@@ -370,6 +370,8 @@ void Room::Read(TextReader& in)
             in.SkipLine();
             if (in.AtEnd())
                 in.Clear();
+            // A world holds tens of thousands of rooms: their lists keep no room to grow.
+            exits.shrink_to_fit();
             return;
         case ';':
         case '*':

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <algorithm>
 #include <fstream>
 #include <limits>
@@ -17,12 +18,10 @@ TextReader::TextReader(std::string t) : text(std::move(t)) {}
 
 bool TextReader::ReadFile(const std::string& path, std::string& out)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string bytes;
+    if (!ReadBytes(path, bytes))
         return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    out = Normalize(buffer.str());
+    out = Normalize(bytes);
     return true;
 }
 
@@ -31,9 +30,25 @@ bool TextReader::ReadBytes(const std::string& path, std::string& bytes)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    bytes = buffer.str();
+    // One read into a string of the file's size: a world is tens of megabytes, and a stream
+    // buffer would hold it twice more while it grows and is copied out.
+    std::string data;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0 && in) {
+        data.resize(static_cast<std::size_t>(size));
+        in.read(data.data(), size);
+        data.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    // A file that tells no size (a pipe, a file growing meanwhile): what is left comes in pieces.
+    in.clear();
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+        data.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (in.bad())
+        return false;
+    bytes = std::move(data);
     return true;
 }
 
@@ -392,9 +407,20 @@ bool TextReader::ReadLine(std::string& line, std::size_t max)
 
 std::string TextReader::ReadTildeText(bool tildeAnywhere)
 {
-    std::string result;
+    // Gathered here and copied out at its exact size: a text grown line by line keeps up to twice
+    // its size, and a world holds tens of thousands of them.
+    thread_local std::string gathered;
+    std::string& result = gathered;
+    result.clear();
+    auto finish = [&result] {
+        std::string out(result);
+        // An unusually long text (a damaged record run on) is not held on to.
+        if (result.capacity() > (1u << 20))
+            std::string().swap(result);
+        return out;
+    };
     if (failed)
-        return result;
+        return {};
     while (true) {
         if (pos >= text.size()) {
             atEnd = true;
@@ -408,14 +434,14 @@ std::string TextReader::ReadTildeText(bool tildeAnywhere)
             // A text whose tilde is missing would swallow the records after it, as the game's own
             // loader does; stop before the next record's head instead and leave the record damaged.
             failed = true;
-            return result;
+            return finish();
         }
         pos = nl == std::string::npos ? text.size() : nl + 1;
         if (tildeAnywhere) {
             const std::size_t t = line.find('~');
             if (t != std::string_view::npos) {
                 result.append(line.substr(0, t));
-                return result;
+                return finish();
             }
         } else {
             // A tilde followed only by blanks ends the text as the game's own loader reads it.
@@ -424,7 +450,7 @@ std::string TextReader::ReadTildeText(bool tildeAnywhere)
                 --last;
             if (last > 0 && line[last - 1] == '~') {
                 result.append(line.substr(0, last - 1));
-                return result;
+                return finish();
             }
         }
         result.append(line);
@@ -434,7 +460,7 @@ std::string TextReader::ReadTildeText(bool tildeAnywhere)
             break;
         }
     }
-    return result;
+    return finish();
 }
 
 void TextReader::SkipToRecordHead()
@@ -517,9 +543,15 @@ int TextReader::Line() const
         linePos = 0;
         lineNo = 1;
     }
-    for (std::size_t i = linePos; i < pos && i < text.size(); ++i)
-        if (text[i] == '\n')
-            ++lineNo;
+    const char* p = text.data() + std::min(linePos, text.size());
+    const char* const end = text.data() + std::min(pos, text.size());
+    while (p < end) {
+        const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+        if (!nl)
+            break;
+        ++lineNo;
+        p = static_cast<const char*>(nl) + 1;
+    }
     linePos = pos;
     return lineNo;
 }

@@ -38,8 +38,9 @@ bool CAreaDoc::ReloadDocument(const QString& path)
 
 bool CAreaDoc::OnSaveDocument(const QString& path)
 {
-    if (m_area->Save(path.toStdString()) != 0) {
-        SetError(tr("Cannot write %1.").arg(QFileInfo(path).fileName()));
+    const Diku::SaveResult saved = m_area->Save(path.toStdString());
+    if (!saved.ok) {
+        SetSaveError(path, saved.message);
         return false;
     }
     SetModifiedFlag(false);

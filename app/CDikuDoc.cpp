@@ -59,17 +59,9 @@ bool CDikuDocBase::HoldsForeignContent() const
 
 bool CDikuDocBase::SaveFile(Diku::DikuFileBase& file, const QString& path)
 {
-    errno = 0;
-    if (file.Save(path.toStdString()) != 0) {
-        const int err = errno;
-        const QFileInfo dir(QFileInfo(path).absolutePath());
-        if (!dir.exists())
-            SetError(tr("The folder %1 does not exist.").arg(QDir::toNativeSeparators(dir.filePath())));
-        else if (!dir.isWritable())
-            SetError(tr("The folder %1 cannot be written to.").arg(QDir::toNativeSeparators(dir.filePath())));
-        else
-            SetError(tr("The file could not be written: %1. The file on disk was left as it was.")
-                         .arg(SystemReason(err)));
+    const Diku::SaveResult saved = file.Save(path.toStdString());
+    if (!saved.ok) {
+        SetSaveError(path, saved.message);
         return false;
     }
     SetModifiedFlag(false);

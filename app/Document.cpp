@@ -1,5 +1,6 @@
 #include "Document.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QUndoStack>
@@ -285,6 +286,18 @@ Diku::Finding Document::ForeignFinding(const QString& path, const QString& messa
     finding.rule = "reading";
     finding.message = message.toStdString();
     return finding;
+}
+
+void Document::SetSaveError(const QString& path, const std::string& reason)
+{
+    const QFileInfo dir(QFileInfo(path).absolutePath());
+    if (!dir.exists())
+        SetError(tr("The folder %1 does not exist.").arg(QDir::toNativeSeparators(dir.filePath())));
+    else if (!dir.isWritable())
+        SetError(tr("The folder %1 cannot be written to.").arg(QDir::toNativeSeparators(dir.filePath())));
+    else
+        SetError(tr("The file could not be written (%1). The file on disk was left as it was.")
+                     .arg(QString::fromStdString(reason)));
 }
 
 } // namespace Quorvane

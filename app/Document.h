@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Diku/Finding.h"
@@ -92,6 +93,8 @@ public:
 
     QString LastError() const { return m_error; }
     void SetError(const QString& text) { m_error = text; }
+    // SetError for a save to path that failed with the model's reason.
+    void SetSaveError(const QString& path, const std::string& reason);
     // Messages the file's reader wrote while opening (empty when it read cleanly).
     QString ReadingProblems() const { return m_problems; }
     void SetReadingProblems(const QString& text) { m_problems = text; }

@@ -199,8 +199,8 @@ std::size_t WriteWorldFile(const std::string& path, int blocks)
 {
     Diku::AreFile area;
     GenerateWorld(area, blocks);
-    if (area.Save(path) != 0) {
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    if (const Diku::SaveResult saved = area.Save(path); !saved.ok) {
+        std::fprintf(stderr, "%s\n", saved.message.c_str());
         std::exit(1);
     }
     return std::filesystem::file_size(path);

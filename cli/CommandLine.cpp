@@ -50,7 +50,10 @@ int WriteAndReport(const Diku::AreFile& area, const std::string& output, const s
 {
     const OutputReport written = WriteWorld(area, output, canonical);
     if (!written.ok) {
-        io.err << "quorvane-cli " << command << ": cannot write '" << output << "'\n";
+        io.err << "quorvane-cli " << command << ": cannot write '" << output << "'";
+        if (!written.message.empty())
+            io.err << " (" << written.message << ")";
+        io.err << "\n";
         return ExitFileError;
     }
     const std::string leftOut = DescribeLeftOut(written, output);

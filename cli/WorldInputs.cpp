@@ -10,6 +10,32 @@ namespace Quorvane {
 
 namespace {
 
+bool keepWorlds = false;
+
+// Worlds left at exit stay reachable from here, so that a leak checker does not count them.
+std::vector<Diku::AreFile*>& KeptWorlds()
+{
+    static auto* kept = new std::vector<Diku::AreFile*>;
+    return *kept;
+}
+
+} // namespace
+
+void KeepWorldsUntilExit()
+{
+    keepWorlds = true;
+}
+
+World::World() : owned(std::make_unique<Diku::AreFile>()), area(*owned) {}
+
+World::~World()
+{
+    if (keepWorlds)
+        KeptWorlds().push_back(owned.release());
+}
+
+namespace {
+
 std::string CountText(int count, WorldFileKind kind)
 {
     const Diku::KindInfo& info = *InfoOf(kind);
@@ -104,14 +130,18 @@ OutputReport WriteWorld(const Diku::AreFile& area, const std::string& path, bool
     report.kind = KindOfPath(path);
     const KindCounts counts = CountRecords(area);
     if (report.kind == WorldFileKind::Area) {
-        report.ok = (canonical ? area.SaveCanonical(path) : area.Save(path)) == 0;
+        const Diku::SaveResult saved = canonical ? area.SaveCanonical(path) : area.Save(path);
+        report.ok = saved.ok;
+        report.message = saved.message;
         for (int n : counts)
             report.written += n;
         return report;
     }
     const auto kind = static_cast<std::size_t>(report.kind);
     const Diku::DikuFileBase* file = FileOfKind(area, report.kind);
-    report.ok = (canonical ? file->SaveCanonical(path) : file->Save(path)) == 0;
+    const Diku::SaveResult saved = canonical ? file->SaveCanonical(path) : file->Save(path);
+    report.ok = saved.ok;
+    report.message = saved.message;
     report.written = counts[kind];
     report.notWritten = counts;
     report.notWritten[kind] = 0;

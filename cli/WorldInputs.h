@@ -51,10 +51,24 @@ struct InputReport {
 };
 
 // Every record of every input, merged into one area, with what each input contributed.
-struct World {
-    Diku::AreFile area;
+class World {
+    // Declared first: area refers to it.
+    std::unique_ptr<Diku::AreFile> owned;
+
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Diku::AreFile& area;
     std::vector<InputReport> inputs;
 };
+
+// From now on a World's records are not freed when it goes: the program is about to end, and
+// freeing a large world record by record would take longer than reading it. Only the command
+// line's main calls it; tests and everything else free what they read.
+void KeepWorldsUntilExit();
 
 // Reads the inputs in order into world.area; a stand-alone file fills the area's file of its
 // kind. Reading messages are captured per input instead of reaching standard error. Stops at
@@ -65,6 +79,7 @@ bool LoadWorld(const std::vector<std::string>& paths, World& world, std::string&
 // What writing an output gave.
 struct OutputReport {
     bool ok = false;                               // false: nothing was replaced
+    std::string message;                           // why not, when not
     WorldFileKind kind = WorldFileKind::Area;
     int written = 0;                               // records written
     KindCounts notWritten{};                       // records a stand-alone file has no place for

@@ -363,6 +363,25 @@ void RecordListTest::failedSaveKeepsTheDocumentModifiedAndSaysWhy()
     QCOMPARE(ed.errors.size(), 1);
     QVERIFY2(ed.errors[0].contains("objects.obj") && ed.errors[0].contains("does not exist"), qPrintable(ed.errors[0]));
 
+    // A folder where the file should go: the step that failed and the system's reason are told,
+    // for a record file and for an area alike.
+    QTemporaryDir dir;
+    auto* area = ed.Open(Examples("midgaard-lane.are"));
+    QVERIFY(area);
+    for (Document* d : {static_cast<Document*>(doc), area}) {
+        const QString taken = dir.filePath(d == area ? "taken.are" : "taken.obj");
+        QVERIFY(QDir().mkdir(taken));
+        ed.errors.clear();
+        ed.Activate(d);
+        ed.savePath = taken;
+        QVERIFY(ed.Frame()->OnCommand(ID_FILE_SAVE_AS));
+        QCOMPARE(ed.errors.size(), 1);
+        QVERIFY2(ed.errors[0].contains("(cannot replace ") && ed.errors[0].contains("taken.") &&
+                     ed.errors[0].contains("The file on disk was left as it was."),
+                 qPrintable(ed.errors[0]));
+        QVERIFY(QFileInfo(taken).isDir());
+    }
+
     // A failed open says why too, and opens nothing.
     ed.errors.clear();
     QVERIFY(!ed.Open("/nonexistent-folder/rooms.wld"));

@@ -22,6 +22,7 @@
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using ::testing::StartsWith;
 
 namespace {
 
@@ -198,7 +199,9 @@ TEST_F(CliFiles, FailedWriteExitsOneAndKeepsTheOldFile)
     fs::create_directories(P("taken.are"));
     CliRun r = Cli({"convert", P("rooms.wld"), "-o", P("taken.are")});
     EXPECT_EQ(r.rc, Quorvane::ExitFileError);
-    EXPECT_EQ(r.err, "quorvane-cli convert: cannot write '" + P("taken.are") + "'\n");
+    // The step that failed and the system's reason follow the file's name.
+    EXPECT_THAT(r.err, StartsWith("quorvane-cli convert: cannot write '" + P("taken.are") + "' (cannot replace " +
+                                  P("taken.are") + ": "));
     EXPECT_TRUE(fs::is_directory(P("taken.are")));
 
     // No such directory.
@@ -230,7 +233,8 @@ TEST_F(CliFiles, FailedWriteExitsOneAndKeepsTheOldFile)
     const int status = ::pclose(pipe);
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), Quorvane::ExitFileError);
-    EXPECT_EQ(err, "quorvane-cli convert: cannot write '" + P("full.wld") + "'\n");
+    EXPECT_EQ(err, "quorvane-cli convert: cannot write '" + P("full.wld") + "' (cannot write " + P("full.wld") +
+                       ": File too large)\n");
     EXPECT_EQ(CliTest::ReadAll(P("full.wld")), old);
 #endif
 }

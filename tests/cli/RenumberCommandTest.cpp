@@ -59,7 +59,7 @@ void WriteSmallArea(const std::string& path)
     load.args = {0, 500, 1, 105};
     load.argCount = 4;
     zone->items.push_back(load);
-    ASSERT_EQ(area.Save(path), 0);
+    ASSERT_TRUE(area.Save(path).ok);
 }
 
 class RenumberCommand : public ::testing::Test {

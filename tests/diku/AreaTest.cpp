@@ -171,13 +171,13 @@ TEST(AreaFiles, LoadAndSaveThroughTheFileSystem)
     DikuTest::TempDir dir;
     AreFile area;
     EXPECT_EQ(area.Load(dir.File("missing.are")), -1);
-    EXPECT_EQ(area.Save(dir.File("no/such/dir.are")), -1);
+    EXPECT_FALSE(area.Save(dir.File("no/such/dir.are")).ok);
     ASSERT_EQ(area.Load(DikuTest::Fixture("small.are")), 0);
     EXPECT_EQ(area.mobiles.Count(), 3);
     EXPECT_EQ(area.objects.Count(), 2);
     EXPECT_EQ(area.rooms.Count(), 3);
     EXPECT_EQ(area.shops.Count(), 1);
     EXPECT_EQ(area.zones.Count(), 1);
-    ASSERT_EQ(area.Save(dir.File("out.are")), 0);
+    ASSERT_TRUE(area.Save(dir.File("out.are")).ok);
     EXPECT_EQ(DikuTest::ReadBytes(dir.File("out.are")), DikuTest::ReadBytes(DikuTest::Fixture("small.are")));
 }

@@ -90,21 +90,23 @@ TEST(AtomicSave, EachFailingStepLeavesTheOldFileAndNoTemporaryFile)
     using Log = std::vector<std::string>;
     struct Case {
         const char* failAt;
-        int rc;
+        bool ok;
         Log log;
+        // How the failure is told: the step, then the file it concerns.
+        const char* message;
     };
     const Case cases[] = {
         // The data reaches the disk before the rename, and the rename before the save returns.
-        {"", 0, {"create", "write", "permissions", "sync", "close", "replace", "sync-folder"}},
-        {"create", -1, {"create"}},
-        {"write", -1, {"create", "write", "close", "remove"}},
-        {"sync", -1, {"create", "write", "permissions", "sync", "close", "remove"}},
-        {"close", -1, {"create", "write", "permissions", "sync", "close", "remove"}},
-        {"replace", -1, {"create", "write", "permissions", "sync", "close", "replace", "remove"}},
+        {"", true, {"create", "write", "permissions", "sync", "close", "replace", "sync-folder"}, ""},
+        {"create", false, {"create"}, "cannot create a new file in "},
+        {"write", false, {"create", "write", "close", "remove"}, "cannot write "},
+        {"sync", false, {"create", "write", "permissions", "sync", "close", "remove"}, "cannot write "},
+        {"close", false, {"create", "write", "permissions", "sync", "close", "remove"}, "cannot write "},
+        {"replace", false, {"create", "write", "permissions", "sync", "close", "replace", "remove"}, "cannot replace "},
         // A file system without POSIX modes must not stop a save.
-        {"permissions", 0, {"create", "write", "permissions", "sync", "close", "replace", "sync-folder"}},
+        {"permissions", true, {"create", "write", "permissions", "sync", "close", "replace", "sync-folder"}, ""},
         // Once the rename is done the new file is whole; the old one is gone, so failure would be a lie.
-        {"sync-folder", 0, {"create", "write", "permissions", "sync", "close", "replace", "sync-folder"}},
+        {"sync-folder", true, {"create", "write", "permissions", "sync", "close", "replace", "sync-folder"}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failAt);
@@ -112,11 +114,17 @@ TEST(AtomicSave, EachFailingStepLeavesTheOldFileAndNoTemporaryFile)
         const std::string target = dir.File("area.zon");
         DikuTest::WriteBytes(target, "old");
         RecordingSteps steps(c.failAt);
-        EXPECT_EQ(SaveFileAtomically(target, [](std::ostream& out) { out << NewText; }, steps), c.rc);
+        const SaveResult result = SaveFileAtomically(target, [](std::ostream& out) { out << NewText; }, steps);
+        EXPECT_EQ(result.ok, c.ok);
+        EXPECT_EQ(result.message.rfind(c.message, 0), 0u) << result.message;
+        if (!c.ok) {
+            // A step that failed without the system saying why still gets a sentence.
+            EXPECT_NE(result.message.find(": the system gave no reason"), std::string::npos) << result.message;
+        }
         EXPECT_EQ(steps.log, c.log);
-        EXPECT_EQ(DikuTest::ReadBytes(target), c.rc == 0 ? NewText : "old");
+        EXPECT_EQ(DikuTest::ReadBytes(target), c.ok ? NewText : "old");
         EXPECT_EQ(FilesIn(dir.File("")), std::vector<std::string>{"area.zon"});
-        if (c.rc == 0) {
+        if (c.ok) {
             EXPECT_EQ(steps.writtenAtSync, NewText.size());
         }
     }
@@ -128,11 +136,10 @@ TEST(AtomicSave, AWriterThatFailsOrThrowsLeavesTheOldFile)
     const std::string target = dir.File("rooms.wld");
     DikuTest::WriteBytes(target, "old");
 
-    EXPECT_EQ(SaveFileAtomically(target, [](std::ostream& out) {
-                  out << "half";
-                  out.setstate(std::ios::badbit);
-              }),
-              -1);
+    EXPECT_FALSE(SaveFileAtomically(target, [](std::ostream& out) {
+                     out << "half";
+                     out.setstate(std::ios::badbit);
+                 }).ok);
     EXPECT_THROW(SaveFileAtomically(target, [](std::ostream& out) {
                      out << "half";
                      throw std::runtime_error("out of memory");
@@ -151,13 +158,13 @@ TEST(AtomicSave, AWriteFailureInALongFileStopsTheSave)
     DikuTest::WriteBytes(target, "old");
     RecordingSteps steps("write");
     const std::string line(1000, 'x');
-    EXPECT_EQ(SaveFileAtomically(target,
-                                 [&](std::ostream& out) {
-                                     for (int i = 0; i < 500; ++i)
-                                         out << line << '\n';
-                                 },
-                                 steps),
-              -1);
+    EXPECT_FALSE(SaveFileAtomically(target,
+                                    [&](std::ostream& out) {
+                                        for (int i = 0; i < 500; ++i)
+                                            out << line << '\n';
+                                    },
+                                    steps)
+                     .ok);
     EXPECT_EQ(DikuTest::ReadBytes(target), "old");
     EXPECT_EQ(FilesIn(dir.File("")), std::vector<std::string>{"big.wld"});
 }
@@ -167,15 +174,15 @@ TEST(AtomicSave, LongFilesArriveWholeHoweverTheyAreWritten)
     DikuTest::TempDir dir;
     std::string expected;
     const std::string block(100 * 1024, 'b');
-    ASSERT_EQ(SaveFileAtomically(dir.File("mixed.wld"),
-                                 [&](std::ostream& out) {
-                                     for (int i = 0; i < 3; ++i) {
-                                         out << "line " << i << '\n';
-                                         out.write(block.data(), static_cast<std::streamsize>(block.size()));
-                                         out.put('\n');
-                                     }
-                                 }),
-              0);
+    ASSERT_TRUE(SaveFileAtomically(dir.File("mixed.wld"),
+                                   [&](std::ostream& out) {
+                                       for (int i = 0; i < 3; ++i) {
+                                           out << "line " << i << '\n';
+                                           out.write(block.data(), static_cast<std::streamsize>(block.size()));
+                                           out.put('\n');
+                                       }
+                                   })
+                    .ok);
     for (int i = 0; i < 3; ++i)
         expected += "line " + std::to_string(i) + "\n" + block + "\n";
     EXPECT_EQ(DikuTest::ReadBytes(dir.File("mixed.wld")), expected);
@@ -186,17 +193,24 @@ TEST(AtomicSave, TargetsThatCannotBeReplacedReportFailure)
     DikuTest::TempDir dir;
     const auto write = [](std::ostream& out) { out << NewText; };
 
-    EXPECT_EQ(SaveFileAtomically(dir.File("no-such-folder/a.zon"), write), -1);
+    // The message names the step, the place and the system's reason.
+    const SaveResult noFolder = SaveFileAtomically(dir.File("no-such-folder/a.zon"), write);
+    EXPECT_FALSE(noFolder.ok);
+    EXPECT_EQ(noFolder.message.rfind("cannot create a new file in ", 0), 0u) << noFolder.message;
+    EXPECT_NE(noFolder.message.find("no-such-folder: "), std::string::npos) << noFolder.message;
+    EXPECT_EQ(noFolder.message.find("the system gave no reason"), std::string::npos) << noFolder.message;
 
     // A folder in the target's place: the finished temporary file cannot be renamed over it.
     fs::create_directories(dir.File("taken.zon/inside"));
-    EXPECT_EQ(SaveFileAtomically(dir.File("taken.zon"), write), -1);
+    const SaveResult taken = SaveFileAtomically(dir.File("taken.zon"), write);
+    EXPECT_FALSE(taken.ok);
+    EXPECT_EQ(taken.message.rfind("cannot replace ", 0), 0u) << taken.message;
     EXPECT_TRUE(fs::is_directory(dir.File("taken.zon/inside")));
 
     // The temporary file's name is taken: the save must not write into what is there.
     DikuTest::WriteBytes(dir.File("kept.zon"), "old");
     DikuTest::WriteBytes(TemporarySavePath(dir.File("kept.zon")).string(), "someone else's");
-    EXPECT_EQ(SaveFileAtomically(dir.File("kept.zon"), write), -1);
+    EXPECT_FALSE(SaveFileAtomically(dir.File("kept.zon"), write).ok);
     EXPECT_EQ(DikuTest::ReadBytes(dir.File("kept.zon")), "old");
     EXPECT_EQ(DikuTest::ReadBytes(TemporarySavePath(dir.File("kept.zon")).string()), "someone else's");
 
@@ -215,7 +229,7 @@ TEST(AtomicSave, AReadOnlyFileIsNotReplaced)
     DikuTest::WriteBytes(target, "old");
     fs::permissions(target, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
-    EXPECT_EQ(SaveFileAtomically(target, [](std::ostream& out) { out << NewText; }), -1);
+    EXPECT_FALSE(SaveFileAtomically(target, [](std::ostream& out) { out << NewText; }).ok);
     EXPECT_EQ(DikuTest::ReadBytes(target), "old");
     EXPECT_EQ(FilesIn(dir.File("")), std::vector<std::string>{"locked.wld"});
     fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
@@ -231,7 +245,7 @@ TEST(AtomicSave, TheReplacedFileKeepsItsPermissionBits)
         const std::string target = dir.File("kept.wld");
         DikuTest::WriteBytes(target, "old");
         fs::permissions(target, mode);
-        ASSERT_EQ(SaveFileAtomically(target, [](std::ostream& out) { out << NewText; }), 0);
+        ASSERT_TRUE(SaveFileAtomically(target, [](std::ostream& out) { out << NewText; }).ok);
         EXPECT_EQ(fs::status(target).permissions(), mode);
         EXPECT_EQ(DikuTest::ReadBytes(target), NewText);
         fs::remove(target);
@@ -244,7 +258,7 @@ TEST(AtomicSave, ALinkIsSavedThroughAndStaysALink)
     fs::create_directories(dir.File("game/lib"));
     DikuTest::WriteBytes(dir.File("game/lib/town.zon"), "old");
     fs::create_symlink(fs::path("game") / "lib" / "town.zon", dir.File("town.zon"));
-    ASSERT_EQ(SaveFileAtomically(dir.File("town.zon"), [](std::ostream& out) { out << NewText; }), 0);
+    ASSERT_TRUE(SaveFileAtomically(dir.File("town.zon"), [](std::ostream& out) { out << NewText; }).ok);
     EXPECT_TRUE(fs::is_symlink(dir.File("town.zon")));
     EXPECT_EQ(DikuTest::ReadBytes(dir.File("game/lib/town.zon")), NewText);
     EXPECT_EQ(FilesIn(dir.File("game/lib")), std::vector<std::string>{"town.zon"});

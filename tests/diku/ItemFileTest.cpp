@@ -131,6 +131,52 @@ TEST(ItemFileNotifications, RecordChangesBecomePositionedNotifications)
     EXPECT_TRUE(r.notes.empty());
 }
 
+TEST(ItemFileNotifications, OnlyTheRecordsItHoldsReachTheFileAndBeforeTheirWatchers)
+{
+    DikuFile<Zone> file;
+    Zone* a = AddZone(file, 1);
+    AddZone(file, 5);
+    Recorder onFile(&file);
+    // A record's own watcher (an editor) finds the file already told: the record has moved.
+    struct Editor : MClient {
+        DikuFile<Zone>* file = nullptr;
+        int placeWhenTold = -1;
+        void OnNotify(MProvider* p, int code, int) override
+        {
+            if (code == Diku::Changed)
+                placeWhenTold = file->IndexOf(static_cast<DikuItem*>(p));
+        }
+    } editor;
+    editor.file = &file;
+    editor.Watch(a);
+    a->SetVnum(9);
+    EXPECT_EQ(editor.placeWhenTold, 1);
+    EXPECT_EQ(Vnums(file), (std::vector<int>{5, 9}));
+
+    // A record once taken out is nobody's: its changes leave the file as it is. Put back, it is
+    // the file's again.
+    std::unique_ptr<DikuItem> taken = file.Remove(a);
+    onFile.notes.clear();
+    taken->SetVnum(2);
+    EXPECT_TRUE(onFile.notes.empty());
+    EXPECT_EQ(Vnums(file), (std::vector<int>{5}));
+    DikuItem* back = file.Add(std::move(taken));
+    back->SetName("back");
+    EXPECT_EQ(onFile.notes.back(), (Note{ItemChanged, 0}));
+}
+
+TEST(ItemFileNotifications, ACopyOfARecordIsNotTheFiles)
+{
+    DikuFile<Room> file;
+    file.LoadBytes("#1\nA~\n~\n0 0 0\nS\n#5\nB~\n~\n0 0 0\nS\n$~\n");
+    ASSERT_FALSE(file.ChangedSinceRead());
+    std::unique_ptr<DikuItem> copy = file.At(0)->Clone();
+    copy->SetName("copy");
+    copy->SetVnum(7);
+    EXPECT_FALSE(file.ChangedSinceRead());
+    EXPECT_EQ(Vnums(file), (std::vector<int>{1, 5}));
+}
+
 TEST(ItemFileNotifications, DestroyingAFileRemovesLastFirstThenSaysDestroyed)
 {
     Recorder r;
@@ -148,14 +194,14 @@ TEST(ItemFileFormat, SavesRecordsThenTheEndMark)
 {
     DikuTest::TempDir dir;
     DikuFile<Zone> empty;
-    ASSERT_EQ(empty.Save(dir.File("empty.zon")), 0);
+    ASSERT_TRUE(empty.Save(dir.File("empty.zon")).ok);
     EXPECT_EQ(DikuTest::ReadBytes(dir.File("empty.zon")), "$~\n");
 
     DikuFile<Zone> file;
     AddZone(file, 3, "c");
     AddZone(file, 1, "a");
     AddZone(file, 2, "b");
-    ASSERT_EQ(file.Save(dir.File("three.zon")), 0);
+    ASSERT_TRUE(file.Save(dir.File("three.zon")).ok);
     EXPECT_EQ(DikuTest::ReadBytes(dir.File("three.zon")),
               "#1\na~\n0 30 2\nS\n#2\nb~\n0 30 2\nS\n#3\nc~\n0 30 2\nS\n$~\n");
 }
@@ -167,12 +213,12 @@ TEST(ItemFileFormat, OpenFailuresReturnMinusOneAndChangeNothing)
     AddZone(file, 1);
     EXPECT_EQ(file.Load(dir.File("missing.zon")), -1);
     EXPECT_EQ(file.Count(), 1);
-    EXPECT_EQ(file.Save(dir.File("no-such-dir/x.zon")), -1);
+    EXPECT_FALSE(file.Save(dir.File("no-such-dir/x.zon")).ok);
 
     // A save that cannot complete leaves the old file as it was.
     DikuTest::WriteBytes(dir.File("keep.zon"), "old");
     std::filesystem::create_directory(Diku::TemporarySavePath(dir.File("keep.zon")));
-    EXPECT_EQ(file.Save(dir.File("keep.zon")), -1);
+    EXPECT_FALSE(file.Save(dir.File("keep.zon")).ok);
     EXPECT_EQ(DikuTest::ReadBytes(dir.File("keep.zon")), "old");
 }
 

@@ -195,10 +195,10 @@ void CheckRoundTrip(const std::string& name)
     DiagnosticCapture capture;
     DikuFile<T> first;
     ASSERT_EQ(first.Load(DikuTest::Fixture(name)), 0);
-    ASSERT_EQ(first.Save(dir.File("1")), 0);
+    ASSERT_TRUE(first.Save(dir.File("1")).ok);
     DikuFile<T> second;
     ASSERT_EQ(second.Load(dir.File("1")), 0);
-    ASSERT_EQ(second.Save(dir.File("2")), 0);
+    ASSERT_TRUE(second.Save(dir.File("2")).ok);
     EXPECT_EQ(DikuTest::ReadBytes(dir.File("1")), DikuTest::ReadBytes(dir.File("2"))) << name;
     EXPECT_EQ(DikuTest::ReadBytes(dir.File("1")), DikuTest::ReadBytes(DikuTest::Fixture(name))) << name;
     EXPECT_EQ(capture.Text(), "") << name;
@@ -217,10 +217,10 @@ TEST(RoundTrip, EveryFixtureSavesAsItWasRead)
     DikuTest::TempDir dir;
     AreFile first;
     ASSERT_EQ(first.Load(DikuTest::Fixture("small.are")), 0);
-    ASSERT_EQ(first.Save(dir.File("1.are")), 0);
+    ASSERT_TRUE(first.Save(dir.File("1.are")).ok);
     AreFile second;
     ASSERT_EQ(second.Load(dir.File("1.are")), 0);
-    ASSERT_EQ(second.Save(dir.File("2.are")), 0);
+    ASSERT_TRUE(second.Save(dir.File("2.are")).ok);
     EXPECT_EQ(DikuTest::ReadBytes(dir.File("1.are")), DikuTest::ReadBytes(dir.File("2.are")));
 }
 
