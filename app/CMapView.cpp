@@ -6,13 +6,11 @@
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QKeyEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRubberBand>
@@ -25,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Asker.h"
 #include "CommandTable.h"
 #include "Commands.h"
 #include "Diku/AreFile.h"
@@ -42,21 +41,14 @@ using Diku::Room;
 
 namespace {
 
-CMapView::LinkHook& LinkHookRef()
+// Asks for the exits of a link drawn on the map.
+void LinkRooms(Room& source, Room& destination, CMapView* map)
 {
-    static CMapView::LinkHook hook = [](Room& source, Room& destination, QWidget* parent) {
-        // The directions are guessed from where the map shows the rooms, which for a room
-        // without a position of its own is not in the room.
-        int there = -1, back = -1;
-        if (auto* map = qobject_cast<CMapView*>(parent)) {
-            const MapRect a = map->PlaceOf(&source), b = map->PlaceOf(&destination);
-            there = Diku::GuessDirection(a, b);
-            back = Diku::GuessDirection(b, a);
-        }
-        ::CNewExitDialog dialog(source, destination, parent, there, back);
-        dialog.exec();
-    };
-    return hook;
+    // The directions are guessed from where the map shows the rooms, which for a room
+    // without a position of its own is not in the room.
+    const MapRect a = map->PlaceOf(&source), b = map->PlaceOf(&destination);
+    ::CNewExitDialog dialog(source, destination, map, Diku::GuessDirection(a, b), Diku::GuessDirection(b, a));
+    AskerOf(map).RunDialog(dialog);
 }
 
 constexpr double ZoomStep = 1.25;
@@ -150,13 +142,6 @@ void SelectionFrame::DragTo(QPoint p)
 }
 
 // ---- CMapView
-
-CMapView::LinkHook CMapView::SetLinkHook(LinkHook hook)
-{
-    LinkHook previous = std::move(LinkHookRef());
-    LinkHookRef() = std::move(hook);
-    return previous;
-}
 
 CMapView::CMapView(Document* doc, QWidget* parent) : QAbstractScrollArea(parent), DocumentView(doc)
 {
@@ -1020,7 +1005,7 @@ void CMapView::mouseReleaseEvent(QMouseEvent* event)
             return;
         const QPoint end = ToMap(line->End());
         if (Room* destination = RoomAt(end.x(), end.y()))
-            LinkHookRef()(*m_selected, *destination, this);
+            LinkRooms(*m_selected, *destination, this);
         return;
     }
     if (m_tracker && m_tracker->Dragging()) {
@@ -1123,7 +1108,7 @@ void CMapView::DeleteRoom(Room* room)
 void CMapView::EditSelected()
 {
     if (m_selected)
-        m_selected->Edit(static_cast<QWidget*>(this));
+        m_selected->Edit(AskerOf(this), static_cast<QWidget*>(this));
 }
 
 void CMapView::ClearSelected()
@@ -1203,8 +1188,8 @@ bool CMapView::ExportAtlasTo(const QString& path, QString* error) const
 
 void CMapView::ExportAtlasDialog()
 {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export Atlas"), QString(),
-                                                QStringLiteral("PDF document (*.pdf)"));
+    QString path = ChooseSaveFile(AskerOf(this), this, QStringLiteral("Export Atlas"), QString(),
+                                  QStringLiteral("PDF document (*.pdf)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -1214,14 +1199,14 @@ void CMapView::ExportAtlasDialog()
     const bool ok = ExportAtlasTo(path, &error);
     QApplication::restoreOverrideCursor();
     if (!ok)
-        QMessageBox::warning(this, QStringLiteral("Export Atlas"), error);
+        TellWarning(AskerOf(this), this, QStringLiteral("Export Atlas"), error);
 }
 
 void CMapView::ExportMapDialog()
 {
     QString filter;
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export Map"), QString(),
-                                                      QStringLiteral("PNG image (*.png);;SVG drawing (*.svg)"), &filter);
+    const QString path = ChooseSaveFile(AskerOf(this), this, QStringLiteral("Export Map"), QString(),
+                                        QStringLiteral("PNG image (*.png);;SVG drawing (*.svg)"), &filter);
     if (path.isEmpty())
         return;
     QString target = path;
@@ -1232,7 +1217,7 @@ void CMapView::ExportMapDialog()
     const bool ok = ExportTo(target, &error);
     QApplication::restoreOverrideCursor();
     if (!ok)
-        QMessageBox::warning(this, QStringLiteral("Export Map"), error);
+        TellWarning(AskerOf(this), this, QStringLiteral("Export Map"), error);
 }
 
 bool CMapView::CommandEnabled(int id) const

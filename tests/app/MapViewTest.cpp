@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
@@ -20,6 +21,7 @@
 #include "CSimView.h"
 #include "CMapView.h"
 #include "Commands.h"
+#include "ScriptedAsker.h"
 #include "map/MapPainter.h"
 
 using namespace Quorvane;
@@ -62,6 +64,7 @@ struct ExampleArea {
         AddExit(b, 0, 3);
         // Built by hand rather than read: the area starts as if just opened.
         doc.SetModifiedFlag(false);
+        TestAsker().Serve(map);
         map.resize(600, 600);
         map.OnInitialUpdate();
         map.show();
@@ -126,16 +129,22 @@ private slots:
         ExampleArea area;
         QVERIFY(QTest::qWaitForWindowExposed(&area.map));
         QWidget* vp = area.map.viewport();
-        QList<QPair<Room*, Room*>> links;
-        auto previous = CMapView::SetLinkHook([&](Room& s, Room& d, QWidget*) { links.append(qMakePair(&s, &d)); });
+        // The rooms the link dialog names, by their titles; cancelled, it changes nothing.
+        QList<QPair<QString, QString>> links;
+        const auto title = [](const Room* r) { return QString::fromStdString(r->Describe(Diku::Title)); };
+        TestAsker().dialogAll = [&](QDialog& d) {
+            links.append(qMakePair(d.findChild<QLabel*>("sourceTitle")->text(), d.findChild<QLabel*>("destTitle")->text()));
+            return int(QDialog::Rejected);
+        };
 
         QTest::mousePress(vp, Qt::LeftButton, Qt::ControlModifier, area.Center(area.a));
         QCOMPARE(area.map.Selected(), area.a);
         QTest::mouseMove(vp, area.Center(area.b));
         QTest::mouseRelease(vp, Qt::LeftButton, Qt::ControlModifier, area.Center(area.b));
         QCOMPARE(links.size(), 1);
-        QCOMPARE(links[0].first, area.a);
-        QCOMPARE(links[0].second, area.b);
+        QCOMPARE(links[0].first, title(area.a));
+        QCOMPARE(links[0].second, title(area.b));
+        QCOMPARE(area.a->exits.size(), std::size_t(1));
 
         // Released over empty map, or exactly where the press began: nothing opens.
         QTest::mousePress(vp, Qt::LeftButton, Qt::ControlModifier, area.Center(area.b));
@@ -143,7 +152,7 @@ private slots:
         QTest::mousePress(vp, Qt::LeftButton, Qt::ControlModifier, area.Center(area.b) + QPoint(3, 3));
         QTest::mouseRelease(vp, Qt::LeftButton, Qt::ControlModifier, area.Center(area.b) + QPoint(3, 3));
         QCOMPARE(links.size(), 1);
-        CMapView::SetLinkHook(previous);
+        TestAsker().dialogAll = nullptr;
     }
 
     void linkGestureAddsExitsBothWaysThroughTheDialog()
@@ -152,11 +161,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&area.map));
         QWidget* vp = area.map.viewport();
         QString title;
-        QTimer::singleShot(0, [&] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                title = dialog->windowTitle();
-                dialog->accept();
-            }
+        TestAsker().Dialog([&](QDialog& dialog) {
+            title = dialog.windowTitle();
+            dialog.accept();
+            return dialog.result();
         });
         QTest::mousePress(vp, Qt::LeftButton, Qt::ControlModifier, area.Center(area.c));
         QTest::mouseRelease(vp, Qt::LeftButton, Qt::ControlModifier, area.Center(area.a));
@@ -257,7 +265,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&area.map));
         QWidget* vp = area.map.viewport();
         int edits = 0;
-        auto previous = Diku::SetEditHook([&](Diku::DikuItem&, void*) { ++edits; return 0; });
+        TestAsker().editAll = [&](Diku::DikuItem&, const Diku::RecordPlace&) { ++edits; return 0; };
         // A real double click begins with a press, which selects the room.
         QTest::mouseClick(vp, Qt::LeftButton, {}, area.Center(area.c));
         QTest::mouseDClick(vp, Qt::LeftButton, {}, area.Center(area.c));
@@ -265,7 +273,7 @@ private slots:
         QVERIFY(area.map.CommandEnabled(ID_EDIT_EDIT));
         QVERIFY(area.map.RunCommand(ID_EDIT_EDIT));
         QCOMPARE(edits, 2);
-        Diku::SetEditHook(previous);
+        TestAsker().editAll = nullptr;
 
         area.b->SetLayout(area.b->level, 304, 330, 296, 310);
         QTest::mouseDClick(vp, Qt::LeftButton, Qt::ShiftModifier, QPoint(20, 20));
@@ -652,12 +660,12 @@ private slots:
             QCOMPARE(area.map.Selected(), step.expected);
         }
         int edits = 0;
-        auto previous = Diku::SetEditHook([&](Diku::DikuItem& item, void*) {
+        TestAsker().editAll = [&](Diku::DikuItem& item, const Diku::RecordPlace&) {
             edits += &item == area.a;
             return 0;
-        });
+        };
         QTest::keyClick(&area.map, Qt::Key_Return);
-        Diku::SetEditHook(previous);
+        TestAsker().editAll = nullptr;
         QCOMPARE(edits, 1);
 
         // Single keys zoom and fit while the map has the focus.
