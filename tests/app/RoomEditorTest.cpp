@@ -499,7 +499,7 @@ private slots:
             Click(&d, name.constData());
             return d.result();
         });
-        QCOMPARE(room.Edit(&parent), result);
+        QCOMPARE(room.Edit(TestAsker(), &parent), result);
         QCOMPARE(seenParent, &parent);
         QCOMPARE(room.GetName() == "Renamed", written);
     }
