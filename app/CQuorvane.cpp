@@ -16,8 +16,8 @@
 
 #include "CAboutDlg.h"
 #include "CMainFrame.h"
-#include "DialogAsker.h"
 #include "Commands.h"
+#include "DialogAsker.h"
 #include "Diku/Diagnostics.h"
 #include "DocumentTypes.h"
 #include "StartPage.h"

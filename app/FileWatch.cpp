@@ -66,6 +66,7 @@ FileWatch::~FileWatch()
 
 void FileWatch::ShowStatus(const QString& text)
 {
+    emit statusShown(text);
     auto* main = qobject_cast<QMainWindow*>(m_manager.QuestionParent());
     if (!main)
         return;

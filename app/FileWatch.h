@@ -60,6 +60,11 @@ public:
     // The bars asking about the document's file, one in each of its windows; hidden ones included.
     QList<ChangedOnDiskBar*> BarsOf(Document* doc) const;
 
+signals:
+    // Each status line the watch shows (also shown in the main window's status bar); empty when
+    // it takes its last one back.
+    void statusShown(const QString& text);
+
 private:
     struct Stamp {
         bool exists = false;

@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QDialog>
 #include <QFile>
-#include <QStatusBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -75,7 +74,7 @@ private:
                 overwriteAsked << QString::fromStdString(q.text);
                 return overwrite ? Diku::Asker::Answer::Yes : Diku::Asker::Answer::No;
             };
-            QObject::connect(Frame()->statusBar(), &QStatusBar::messageChanged, Frame(), [this](const QString& text) {
+            QObject::connect(&app->Watch(), &Quorvane::FileWatch::statusShown, Frame(), [this](const QString& text) {
                 status = text;
                 reloads += text.contains("reloaded");
             });

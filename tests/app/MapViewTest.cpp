@@ -587,6 +587,23 @@ private slots:
         QCOMPARE(error, QString("Choose a file name ending in .png or .svg."));
         QVERIFY(!area.map.ExportTo(dir.filePath("no/such/folder/map.png"), &error));
         QVERIFY(error.startsWith("Cannot write"));
+
+        // Through the menu: the path asked for, the kind the chosen filter names when the name
+        // has no ending, and a failure told rather than passed over.
+        ScriptedAsker& asker = TestAsker();
+        asker.Reset();
+        asker.Files({dir.filePath("chosen")}, "SVG drawing (*.svg)");
+        area.map.ExportMapDialog();
+        QVERIFY(QFile::exists(dir.filePath("chosen.svg")));
+        asker.Files({dir.filePath("no/such/folder/map.png")}, "PNG image (*.png)");
+        area.map.ExportMapDialog();
+        QCOMPARE(asker.told.size(), 1);
+        QVERIFY(asker.told.front().startsWith("Cannot write"));
+        asker.Files({});  // cancelled: nothing written, nothing told
+        area.map.ExportMapDialog();
+        QCOMPARE(asker.log, (QStringList{"files: Export Map", "files: Export Map", "tell: " + asker.told.front(),
+                                         "files: Export Map"}));
+        QVERIFY(asker.Done());
     }
 
     void tooltipNamesSectorFlagsAndExits()
