@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScreen>
 #include <QMenu>
 #include <QSplitter>
