@@ -14,20 +14,8 @@ namespace Diku {
 const std::string DefaultItemName = "unnamed";
 
 namespace {
-EditHook& Hook()
-{
-    static EditHook hook;
-    return hook;
-}
 const std::vector<std::unique_ptr<DikuItem>> noContents;
 } // namespace
-
-EditHook SetEditHook(EditHook hook)
-{
-    EditHook old = std::move(Hook());
-    Hook() = std::move(hook);
-    return old;
-}
 
 DikuItem::DikuItem() : name(DefaultItemName) {}
 
@@ -226,11 +214,9 @@ void DikuItem::ReadHead(TextReader& in)
     vnum = LeadingInt(head);
 }
 
-int DikuItem::Edit(void* parent)
+int DikuItem::Edit(Asker& asker, Asker::Parent parent, const RecordPlace& place)
 {
-    if (Hook())
-        return Hook()(*this, parent);
-    return 0;
+    return asker.EditRecord(*this, parent, place);
 }
 
 DikuItem* DikuItem::AddContent(std::unique_ptr<DikuItem> item)

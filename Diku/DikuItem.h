@@ -1,5 +1,5 @@
 #pragma once
-// The base of every world record: identity, name, text forms, the editor hook and the
+// The base of every world record: identity, name, text forms, opening its editor and the
 // containment the simulator builds when it loads mobiles and objects into rooms.
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Diku/Asker.h"
 #include "Diku/MProvider.h"
 
 namespace Diku {
@@ -32,11 +33,6 @@ class DikuItem;
 // Text with every line feed preceded by a CR, for files whose lines end so.
 std::string WithCrLf(std::string_view text);
 
-// Shows a record's editor dialog. Returns 1 when left with Next, -1 with Prev, 0 otherwise.
-// The application installs the dialogs; tests install their own; the default shows nothing.
-using EditHook = std::function<int(DikuItem& item, void* parent)>;
-EditHook SetEditHook(EditHook hook);
-
 class DikuItem : public MProvider {
 public:
     DikuItem();
@@ -52,7 +48,8 @@ public:
     virtual const std::string& NameRef() const { return name; }
     virtual bool IsNamed(const std::string& keyword) const;
     virtual std::string Describe(int key) const;
-    virtual int Edit(void* parent);
+    // Opens the record's editor through the asker. 1 when left with Next, -1 with Prev, 0 otherwise.
+    virtual int Edit(Asker& asker, Asker::Parent parent, const RecordPlace& place = {});
     virtual void Read(TextReader& in) = 0;
     virtual void Write(std::ostream& out) const = 0;
     virtual DikuItem* Container() const { return container; }

@@ -102,7 +102,8 @@ void Simulator::Perform(std::unique_ptr<EditCommand> command, const DikuFileBase
 
 void Simulator::EditRoom(Room& room)
 {
-    room.Edit(nullptr);
+    if (m_asker)
+        room.Edit(*m_asker, nullptr);
 }
 
 void Simulator::OnNotify(MProvider* source, int code, int hint)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Diku/DikuFile.h"
+#include "Diku/Asker.h"
 #include "Diku/EditCommand.h"
 #include "Diku/MProvider.h"
 #include "Diku/Room.h"
@@ -44,8 +45,10 @@ public:
     // Carries out one change of the world (dig, delete) of records of `file`. The desktop keeps
     // it for Undo in the document that holds the file; here it is applied and forgotten.
     virtual void Perform(std::unique_ptr<EditCommand> command, const DikuFileBase* file);
-    // Opens the editor of a room; the desktop shows its dialog and keeps the change for Undo.
+    // Opens the editor of a room through the asker its owner gave; without one, nothing opens.
+    // The desktop shows its dialog and keeps the change for Undo.
     virtual void EditRoom(Room& room);
+    void SetAsker(Asker* asker) { m_asker = asker; }
 
     // Runs one command line (without the prompt). The caller shows the prompt afterwards.
     void Execute(const std::string& line);
@@ -102,6 +105,7 @@ public:
 protected:
     int m_curVnum = 0;
     Room* m_curRoom = nullptr;
+    Asker* m_asker = nullptr;
     DikuFile<Room>* m_curFile = nullptr;
 
 private:

@@ -1,6 +1,7 @@
 #include "CAreaView.h"
 
 #include <QApplication>
+#include <utility>
 #include <QClipboard>
 #include <QMenu>
 #include <QMouseEvent>
@@ -328,11 +329,12 @@ void CAreaView::Paste()
     Perform(Diku::AddRecordCommand::Copy(*file, *record, "Paste"));
 }
 
-void CAreaView::EditWithNavigation()
+void CAreaView::EditWithNavigation(const Diku::RecordPlace& place)
 {
+    Diku::RecordPlace first = place;
     QModelIndex item = SelectedIndex();
     while (Diku::DikuItem* record = AreaTreeModel::RecordOf(item)) {
-        const int result = record->Edit(static_cast<QWidget*>(this));
+        const int result = record->Edit(AskerOf(this), static_cast<QWidget*>(this), std::exchange(first, {}));
         if (result == -1)
             item = item.sibling(item.row() - 1, 0);
         else if (result == 1)
@@ -347,7 +349,7 @@ void CAreaView::Renumber()
     if (!m_area)
         return;
     CRenumDialog dialog(*m_area, this);
-    if (dialog.exec() == QDialog::Accepted)
+    if (RunDialog(dialog) == QDialog::Accepted)
         FillTree();
 }
 

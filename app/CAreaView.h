@@ -95,7 +95,13 @@ private:
     void Copy();
     void Paste();
     void Clear(const char* verb);
-    void EditWithNavigation();
+    // place: shown in the first editor opened (a jump's target).
+    void EditWithNavigation(const Diku::RecordPlace& place = {});
+    bool EditSelectedAt(const Diku::RecordPlace& place) override
+    {
+        EditWithNavigation(place);
+        return true;
+    }
     void Renumber();
     void BuildCommands();
 

@@ -1,6 +1,7 @@
 #include "CDikuView.h"
 
 #include <QApplication>
+#include <utility>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -67,12 +68,13 @@ bool CDikuViewBase::HasSelection() const
     return SelectedIndex() >= 0;
 }
 
-void CDikuViewBase::EditSelected()
+void CDikuViewBase::EditSelected(const Diku::RecordPlace& place)
 {
+    Diku::RecordPlace first = place;
     int i = SelectedIndex();
     // Records are taken by position at each step: a renumbered record may have moved meanwhile.
     while (File() && i >= 0 && i < File()->Count()) {
-        const int result = File()->At(i)->Edit(static_cast<QWidget*>(this));
+        const int result = File()->At(i)->Edit(AskerOf(this), static_cast<QWidget*>(this), std::exchange(first, {}));
         if (result == 1)
             ++i;
         else if (result == -1)

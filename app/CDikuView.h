@@ -21,7 +21,13 @@ public:
     explicit CDikuViewBase(CDikuDocBase* doc, QWidget* parent = nullptr);
     ~CDikuViewBase() override;
 
-    virtual void EditSelected();
+    // place: shown in the first editor opened (a jump's target).
+    virtual void EditSelected(const Diku::RecordPlace& place = {});
+    bool EditSelectedAt(const Diku::RecordPlace& place) override
+    {
+        EditSelected(place);
+        return true;
+    }
     virtual void DeleteSelected(const char* verb = "Delete");
     virtual void CopySelected();
     virtual void PasteRecord();

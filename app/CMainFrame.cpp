@@ -57,7 +57,7 @@
 #include "FindPane.h"
 #include "Printing.h"
 #include "ProblemsPane.h"
-#include "editors/EditorPlace.h"
+#include "Asker.h"
 #include "editors/EditorSupport.h"
 
 namespace Quorvane {
@@ -158,6 +158,8 @@ CMainFrame::CMainFrame(DocumentManager& manager)
     : m_manager(manager), m_mdi(new QMdiArea), m_problems(new ProblemsPane(this))
 {
     setObjectName(QStringLiteral("CMainFrame"));
+    // The views, panes and dialogs of the window put their questions to the manager's asker.
+    ProvideAsker(this, &manager.GetAsker());
     setWindowTitle(QStringLiteral("Quorvane"));
     setWindowIcon(QIcon(QStringLiteral(":/quorvane.png")));
     m_central = new QStackedWidget(this);
@@ -175,19 +177,6 @@ CMainFrame::CMainFrame(DocumentManager& manager)
     m_find->hide();
     setAcceptDrops(true);
     resize(1000, 680);
-    askGoToNumber = [this]() -> std::optional<int> {
-        QInputDialog ask(this);
-        ask.setObjectName(QStringLiteral("goToDialog"));
-        ask.setWindowTitle(tr("Go To"));
-        ask.setLabelText(tr("Record number:"));
-        ask.setInputMode(QInputDialog::IntInput);
-        ask.setIntRange(INT_MIN, INT_MAX);
-        ask.setOkButtonText(tr("&Go To"));
-        ask.setCancelButtonText(tr("&Cancel"));
-        if (RunDialog(ask) != QDialog::Accepted)
-            return std::nullopt;
-        return ask.intValue();
-    };
 
     m_undoGroup = new QUndoGroup(this);
     CreateActions();
@@ -197,8 +186,8 @@ CMainFrame::CMainFrame(DocumentManager& manager)
     CreateStatusBar();
 
     DocumentManager& mgr = m_manager;
-    mgr.Hooks().showProblems = [this](const QString& f, const QString& p) { ShowProblems(f, p); };
-    mgr.Hooks().showReadingProblems = [this](Document* d) { ShowReadingProblems(d); };
+    connect(&mgr, &DocumentManager::problemsFound, this, &CMainFrame::ShowProblems);
+    connect(&mgr, &DocumentManager::readingProblemsFound, this, &CMainFrame::ShowReadingProblems);
     connect(m_problems, &ProblemsPane::findingActivated, this, [this](const Diku::Finding& f) { ShowFinding(f); });
     connect(&mgr, &DocumentManager::recentFilesChanged, this, &CMainFrame::RebuildRecentFiles);
     connect(&mgr, &DocumentManager::documentOpened, this, [this](Document* doc) {
@@ -347,7 +336,7 @@ void CMainFrame::BindCommands()
     SetCommand(
         ID_EDIT_GOTO,
         [this] {
-            if (const std::optional<int> number = askGoToNumber ? askGoToNumber() : std::nullopt)
+            if (const std::optional<int> number = AskGoToNumber())
                 GoToNumber(*number);
         },
         haveDocument);
@@ -563,9 +552,24 @@ void CMainFrame::ShowMoreWindows()
     layout->addWidget(label);
     layout->addWidget(list);
     layout->addWidget(buttons);
-    const int row = chooseWindow ? chooseWindow(&dialog, list) : (dialog.exec() == QDialog::Accepted ? list->currentRow() : -1);
+    const int row = AskerOf(this).RunDialog(dialog) == QDialog::Accepted ? list->currentRow() : -1;
     if (row >= 0 && row < windows.size())
         m_mdi->setActiveSubWindow(windows[row]);
+}
+
+std::optional<int> CMainFrame::AskGoToNumber()
+{
+    QInputDialog ask(this);
+    ask.setObjectName(QStringLiteral("goToDialog"));
+    ask.setWindowTitle(tr("Go To"));
+    ask.setLabelText(tr("Record number:"));
+    ask.setInputMode(QInputDialog::IntInput);
+    ask.setIntRange(INT_MIN, INT_MAX);
+    ask.setOkButtonText(tr("&Go To"));
+    ask.setCancelButtonText(tr("&Cancel"));
+    if (AskerOf(this).RunDialog(ask) != QDialog::Accepted)
+        return std::nullopt;
+    return ask.intValue();
 }
 
 void CMainFrame::UpdateTitle()
@@ -729,7 +733,7 @@ QPrintPreviewDialog* CMainFrame::CreatePrintPreview()
 void CMainFrame::Print()
 {
     QPrintDialog dialog(Printer(), this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (AskerOf(this).RunDialog(dialog) != QDialog::Accepted)
         return;
     const int pages = PrintActiveDocument(Printer());
     statusBar()->showMessage(pages > 0 ? tr("Printed %n page(s)", nullptr, pages) : tr("Nothing was printed"));
@@ -743,7 +747,7 @@ void CMainFrame::PrintPreview()
 void CMainFrame::PrintSetup()
 {
     QPageSetupDialog dialog(Printer(), this);
-    dialog.exec();
+    AskerOf(this).RunDialog(dialog);
 }
 
 void CMainFrame::ScheduleUpdate()
@@ -853,9 +857,8 @@ bool CMainFrame::ShowFinding(const Diku::Finding& finding)
         if (view->CommandEnabled(ID_EDIT_EDIT)) {
             // The editor opens on what the finding's line names: an exit, a zone command.
             const Diku::CheckedFile file = CheckedFileOf(doc, false);
-            SetNextEditPlace(Diku::PlaceOfFinding(finding, Diku::SourceMap(file.text, file.kind)));
-            view->RunCommand(ID_EDIT_EDIT);
-            SetNextEditPlace({});
+            if (!view->EditSelectedAt(Diku::PlaceOfFinding(finding, Diku::SourceMap(file.text, file.kind))))
+                view->RunCommand(ID_EDIT_EDIT);
         }
         return true;
     }

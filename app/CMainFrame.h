@@ -51,9 +51,6 @@ public:
     bool StartPageShown() const;
     // The Window menu names this many windows; "More Windows..." lists them all.
     static constexpr int MaxWindowMenuItems = 9;
-    // More Windows' choice: the dialog and its list are made; the row chosen, or -1 (cancelled).
-    // Tests answer it themselves; unset, the dialog is shown.
-    std::function<int(QDialog* dialog, QListWidget* list)> chooseWindow;
     ProblemsPane* Problems() const { return m_problems; }
     QToolBar* ToolBar() const { return m_toolBar; }
     QAction* Action(int id) const;
@@ -92,8 +89,6 @@ public:
     // Go To: selects the record with this number in the active window (its active view first);
     // false, with a word in the status bar, when the window holds no such record.
     bool GoToNumber(int number);
-    // The number Go To asks for; empty when cancelled. Tests answer it themselves.
-    std::function<std::optional<int>()> askGoToNumber;
 
     // Window > Tabbed Documents: the documents as tabs instead of windows (remembered).
     void SetTabbedDocuments(bool tabbed);
@@ -127,6 +122,8 @@ private:
     void OnActiveWindowChanged();
     void OnFocusChanged(QWidget* old, QWidget* now);
     void ShowProblems(const QString& fileName, const QString& problems);
+    // The number Go To asks for (the "goToDialog", run through the asker); empty when cancelled.
+    std::optional<int> AskGoToNumber();
     void ShowReadingProblems(Document* doc);
     // The visible views of the active window, in their order; F6 moves the focus along them.
     QList<DocumentView*> PanesOfActiveFrame() const;

@@ -6,13 +6,11 @@
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QKeyEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRubberBand>
@@ -26,6 +24,7 @@
 #include <cmath>
 #include <utility>
 
+#include "Asker.h"
 #include "CommandTable.h"
 #include "Commands.h"
 #include "Diku/AreFile.h"
@@ -45,23 +44,6 @@ using Diku::Room;
 
 namespace {
 
-CMapView::LinkHook& LinkHookRef()
-{
-    static CMapView::LinkHook hook = [](Room& source, Room& destination, QWidget* parent) {
-        // The directions are guessed from where the map shows the rooms, which for a room
-        // without a position of its own is not in the room.
-        int there = -1, back = -1;
-        if (auto* map = qobject_cast<CMapView*>(parent)) {
-            const MapRect a = map->PlaceOf(&source), b = map->PlaceOf(&destination);
-            there = Diku::GuessDirection(a, b);
-            back = Diku::GuessDirection(b, a);
-        }
-        ::CNewExitDialog dialog(source, destination, parent, there, back);
-        dialog.exec();
-    };
-    return hook;
-}
-
 constexpr double ZoomStep = 1.25;
 
 MapRect Around(MapPoint a, MapPoint b, int margin)
@@ -73,13 +55,6 @@ MapRect Around(MapPoint a, MapPoint b, int margin)
 } // namespace
 
 // ---- CMapView
-
-CMapView::LinkHook CMapView::SetLinkHook(LinkHook hook)
-{
-    LinkHook previous = std::move(LinkHookRef());
-    LinkHookRef() = std::move(hook);
-    return previous;
-}
 
 CMapView::CMapView(Document* doc, QWidget* parent) : QAbstractScrollArea(parent), DocumentView(doc)
 {
@@ -1069,14 +1044,18 @@ void CMapView::DrawRoom(const MapRect& rect)
         DrawNewRoom(m_level == Diku::AllLevels ? 1 : m_level, rect);
 }
 
+// Asks for the exits of a link drawn on the map. The directions are guessed from where the map
+// shows the rooms, which for a room without a position of its own is not in the room.
 void CMapView::LinkRooms(Room& from, Room& to)
 {
-    LinkHookRef()(from, to, this);
+    const MapRect a = PlaceOf(&from), b = PlaceOf(&to);
+    ::CNewExitDialog dialog(from, to, this, Diku::GuessDirection(a, b), Diku::GuessDirection(b, a));
+    AskerOf(this).RunDialog(dialog);
 }
 
 void CMapView::EditRoom(Room& room)
 {
-    room.Edit(static_cast<QWidget*>(this));
+    room.Edit(AskerOf(this), static_cast<QWidget*>(this));
 }
 
 void CMapView::ShowBand(const QRect& windowRect)
@@ -1216,8 +1195,8 @@ bool CMapView::ExportAtlasTo(const QString& path, QString* error) const
 
 void CMapView::ExportAtlasDialog()
 {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export Atlas"), QString(),
-                                                QStringLiteral("PDF document (*.pdf)"));
+    QString path = ChooseSaveFile(AskerOf(this), this, QStringLiteral("Export Atlas"), QString(),
+                                  QStringLiteral("PDF document (*.pdf)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -1227,14 +1206,14 @@ void CMapView::ExportAtlasDialog()
     const bool ok = ExportAtlasTo(path, &error);
     QApplication::restoreOverrideCursor();
     if (!ok)
-        QMessageBox::warning(this, QStringLiteral("Export Atlas"), error);
+        TellWarning(AskerOf(this), this, QStringLiteral("Export Atlas"), error);
 }
 
 void CMapView::ExportMapDialog()
 {
     QString filter;
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export Map"), QString(),
-                                                      QStringLiteral("PNG image (*.png);;SVG drawing (*.svg)"), &filter);
+    const QString path = ChooseSaveFile(AskerOf(this), this, QStringLiteral("Export Map"), QString(),
+                                        QStringLiteral("PNG image (*.png);;SVG drawing (*.svg)"), &filter);
     if (path.isEmpty())
         return;
     QString target = path;
@@ -1245,7 +1224,7 @@ void CMapView::ExportMapDialog()
     const bool ok = ExportTo(target, &error);
     QApplication::restoreOverrideCursor();
     if (!ok)
-        QMessageBox::warning(this, QStringLiteral("Export Map"), error);
+        TellWarning(AskerOf(this), this, QStringLiteral("Export Map"), error);
 }
 
 bool CMapView::CommandEnabled(int id) const

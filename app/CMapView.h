@@ -131,10 +131,6 @@ public:
     // The tooltip of a room: name, sector, flags and exits.
     static QString RoomTip(const Diku::Room& room);
 
-    // How a link between two rooms is made; by default the new exit dialog. Tests replace it.
-    using LinkHook = std::function<void(Diku::Room& source, Diku::Room& destination, QWidget* parent)>;
-    static LinkHook SetLinkHook(LinkHook hook);
-
     // Paints the rooms, exits and teleports that touch the visible rectangle (map coordinates),
     // at the zoom given. Public so that the benchmark can paint without a screen.
     void PaintMap(QPainter& painter, const QRect& visible, double zoom);

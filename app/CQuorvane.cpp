@@ -4,14 +4,11 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QIcon>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QDialog>
 #include <QFile>
-#include <QInputDialog>
-#include <QMessageBox>
 #include <QSet>
 #include <QSettings>
 #include <QTextBrowser>
@@ -20,10 +17,11 @@
 #include "CAboutDlg.h"
 #include "CMainFrame.h"
 #include "Commands.h"
+#include "DialogAsker.h"
 #include "Diku/Diagnostics.h"
 #include "DocumentTypes.h"
 #include "StartPage.h"
-#include "editors/Editors.h"
+#include "editors/EditorSupport.h"
 
 #include "Diku/AreFile.h"
 #include "Diku/MercImporter.h"
@@ -42,62 +40,47 @@ namespace Quorvane {
 
 CQuorvane* CQuorvane::s_instance = nullptr;
 
-CQuorvane::CQuorvane()
-    : m_manager(std::make_unique<DocumentManager>()), m_fileWatch(std::make_unique<FileWatch>(*m_manager))
+CQuorvane::CQuorvane(Asker* asker)
+    : m_ownAsker(asker ? nullptr : std::make_unique<DialogAsker>()),
+      m_asker(asker ? asker : m_ownAsker.get()),
+      m_manager(std::make_unique<DocumentManager>(*m_asker)),
+      m_fileWatch(std::make_unique<FileWatch>(*m_manager))
 {
     s_instance = this;
     InitResources();
     if (QApplication::windowIcon().isNull())
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/quorvane.png")));
-    chooseNewType = [this]() -> DocumentType* {
-        QStringList names;
-        for (const auto& t : m_manager->Types())
-            names << t->NewName();
-        bool ok = false;
-        const QString choice = QInputDialog::getItem(m_mainFrame.get(), tr("New"), tr("New"), names, 0, false, &ok);
-        if (!ok)
-            return nullptr;
-        const auto index = names.indexOf(choice);
-        return index >= 0 ? m_manager->Types()[static_cast<std::size_t>(index)].get() : nullptr;
-    };
-    chooseOpenFiles = [this] {
-        return QFileDialog::getOpenFileNames(m_mainFrame.get(), tr("Open"), QString(), m_manager->OpenFilter());
-    };
-    chooseImportPath = [this] {
-        return QFileDialog::getOpenFileName(m_mainFrame.get(), tr("Import"), QString(), tr("Merc Files (*.are)"));
-    };
-    askImportMerc = [this](const QString& path) {
-        return QMessageBox::question(m_mainFrame.get(), QStringLiteral("Quorvane"),
-                                     tr("%1 is a Merc area, not a Gloamweald area.\n\n"
-                                        "Import it as a new area?")
-                                         .arg(QFileInfo(path).fileName()),
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
-    };
-    showInformation = [this](const QString& title, const QString& text) {
-        QMessageBox::information(m_mainFrame.get(), title, text);
-    };
-    m_manager->Hooks().openForeign = [this](const QString& path, DocumentType* type, bool* handled) -> Document* {
-        *handled = false;
-        if (!type || type != m_pAreaTemplate || !IsMercArea(path))
-            return nullptr;
-        // Read as a native area it would only yield "Unknown File Section" messages.
-        *handled = true;
-        if (!g_superUser) {
-            QSettings settings(QStringLiteral("Marrowind"), QStringLiteral("Quorvane"));
-            if (showInformation)
-                showInformation(QStringLiteral("Quorvane"),
-                                tr("%1 is a Merc area, not a Gloamweald area, so it cannot be opened as one.\n\n"
-                                   "Quorvane imports Merc areas in super-user mode: add the line SuperUser=1 "
-                                   "to the [Settings] group of %2 and start Quorvane again, then open the file "
-                                   "or use File > Import.\n\n"
-                                   "Without super-user mode: quorvane-cli import-merc %1 -o new-area.are")
-                                    .arg(QFileInfo(path).fileName(), settings.fileName()));
-            return nullptr;
-        }
-        if (askImportMerc && !askImportMerc(path))
-            return nullptr;
-        return ImportMercFile(path);
-    };
+    m_manager->SetForeignOpener(
+        [this](const QString& path, DocumentType* type, bool* handled) { return OpenForeign(path, type, handled); });
+}
+
+Document* CQuorvane::OpenForeign(const QString& path, DocumentType* type, bool* handled)
+{
+    *handled = false;
+    if (!type || type != m_pAreaTemplate || !IsMercArea(path))
+        return nullptr;
+    // Read as a native area it would only yield "Unknown File Section" messages.
+    *handled = true;
+    if (!g_superUser) {
+        QSettings settings(QStringLiteral("Marrowind"), QStringLiteral("Quorvane"));
+        TellInformation(*m_asker, m_mainFrame.get(), QStringLiteral("Quorvane"),
+                        tr("%1 is a Merc area, not a Gloamweald area, so it cannot be opened as one.\n\n"
+                           "Quorvane imports Merc areas in super-user mode: add the line SuperUser=1 "
+                           "to the [Settings] group of %2 and start Quorvane again, then open the file "
+                           "or use File > Import.\n\n"
+                           "Without super-user mode: quorvane-cli import-merc %1 -o new-area.are")
+                            .arg(QFileInfo(path).fileName(), settings.fileName()));
+        return nullptr;
+    }
+    Diku::Asker::Question question;
+    question.title = "Quorvane";
+    question.text = Utf8(tr("%1 is a Merc area, not a Gloamweald area.\n\n"
+                            "Import it as a new area?")
+                             .arg(QFileInfo(path).fileName()));
+    question.byDefault = Diku::Asker::Answer::Yes;
+    if (m_asker->Ask(m_mainFrame.get(), question) != Diku::Asker::Answer::Yes)
+        return nullptr;
+    return ImportMercFile(path);
 }
 
 CQuorvane::~CQuorvane()
@@ -122,7 +105,7 @@ bool CQuorvane::InitInstance(const QStringList& files)
     g_superUser = ReadSuperUser();
     RegisterDocumentTypes(*m_manager);
     m_pAreaTemplate = m_manager->TypeById(137);
-    InstallEditors(g_superUser);
+    SetEditorsSuperUser(g_superUser);
 
     m_mainFrame = std::make_unique<CMainFrame>(*m_manager);
     // The commands that are the application's own; the main window knows only their actions.
@@ -153,20 +136,24 @@ bool CQuorvane::OpenFiles(const QStringList& files)
 
 void CQuorvane::OnFileNew()
 {
-    if (DocumentType* type = chooseNewType ? chooseNewType() : nullptr)
-        m_manager->NewDocument(type);
+    std::vector<std::string> names;
+    for (const auto& t : m_manager->Types())
+        names.push_back(Utf8(t->NewName()));
+    const int index = m_asker->ChooseItem(m_mainFrame.get(), Utf8(tr("New")), Utf8(tr("New")), names);
+    if (index >= 0 && index < static_cast<int>(m_manager->Types().size()))
+        m_manager->NewDocument(m_manager->Types()[static_cast<std::size_t>(index)].get());
 }
 
 void CQuorvane::OnFileOpen()
 {
-    OpenFiles(chooseOpenFiles ? chooseOpenFiles() : QStringList());
+    OpenFiles(ChooseOpenFiles(*m_asker, m_mainFrame.get(), tr("Open"), m_manager->OpenFilter()));
 }
 
 void CQuorvane::OnImport()
 {
     if (!g_superUser)
         return;
-    const QString path = chooseImportPath ? chooseImportPath() : QString();
+    const QString path = ChooseOpenFile(*m_asker, m_mainFrame.get(), tr("Import"), tr("Merc Files (*.are)"));
     if (path.isEmpty())
         return;
     ImportMercFile(path);
@@ -217,13 +204,13 @@ bool CQuorvane::IsMercArea(const QString& path)
 Document* CQuorvane::ImportMercFile(const QString& path)
 {
     if (!m_pAreaTemplate) {
-        m_manager->Hooks().showError(QStringLiteral("Quorvane"), tr("Areas cannot be opened in this build."));
+        TellWarning(*m_asker, m_mainFrame.get(), QStringLiteral("Quorvane"), tr("Areas cannot be opened in this build."));
         return nullptr;
     }
     QFile source(path);
     if (!source.open(QIODevice::ReadOnly)) {
-        m_manager->Hooks().showError(QStringLiteral("Quorvane"),
-                                     tr("Cannot open %1.\n%2").arg(QDir::toNativeSeparators(path), source.errorString()));
+        TellWarning(*m_asker, m_mainFrame.get(), QStringLiteral("Quorvane"),
+                    tr("Cannot open %1.\n%2").arg(QDir::toNativeSeparators(path), source.errorString()));
         return nullptr;
     }
     const QStringList sections = SectionsOf(source.readAll());
@@ -245,8 +232,8 @@ Document* CQuorvane::ImportMercFile(const QString& path)
     doc->SetModifiedFlag(true);
     const QFileInfo info(path);
     doc->setProperty("sourcePath", info.absoluteFilePath());
-    if (!problems.isEmpty() && m_manager->Hooks().showProblems)
-        m_manager->Hooks().showProblems(info.fileName(), problems);
+    if (!problems.isEmpty())
+        emit m_manager->problemsFound(info.fileName(), problems);
 
     // What was read, what was left out, and where the problems are.
     QString summary;
@@ -273,15 +260,14 @@ Document* CQuorvane::ImportMercFile(const QString& path)
                       problemCount);
     summary += QStringLiteral("\n\n") + tr("Save As suggests %1; choose a new name to keep the Merc file.")
                                              .arg(info.fileName());
-    if (showInformation)
-        showInformation(tr("Import"), summary);
+    TellInformation(*m_asker, m_mainFrame.get(), tr("Import"), summary);
     return doc;
 }
 
 void CQuorvane::OnAppAbout()
 {
     CAboutDlg dlg(m_mainFrame.get());
-    dlg.exec();
+    m_asker->RunDialog(dlg);
 }
 
 QString CQuorvane::GuideText()

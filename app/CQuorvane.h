@@ -17,12 +17,14 @@ extern bool g_superUser;
 
 namespace Quorvane {
 
+class Asker;
 class CMainFrame;
 
 class CQuorvane : public QObject {
     Q_OBJECT
 public:
-    CQuorvane();
+    // asker: who answers the editor's questions; none: the builder, through dialogs.
+    explicit CQuorvane(Asker* asker = nullptr);
     ~CQuorvane() override;
 
     static CQuorvane* Instance() { return s_instance; }
@@ -55,18 +57,16 @@ public:
     // The user guide's text (Markdown).
     static QString GuideText();
 
-    // Replaceable questions, so tests need no person: the type for New (nullptr: cancelled), the
-    // files for Open, the Merc file for Import (empty: cancelled).
-    std::function<DocumentType*()> chooseNewType;
-    std::function<QStringList()> chooseOpenFiles;
-    std::function<QString()> chooseImportPath;
-    // Whether to import a Merc area the builder tried to open (super-user mode only).
-    std::function<bool(const QString& path)> askImportMerc;
-    // A message that needs no answer (the import summary, why a Merc area cannot be opened).
-    std::function<void(const QString& title, const QString& text)> showInformation;
+    // Every question of the editor goes to this asker.
+    Asker& GetAsker() { return *m_asker; }
 
 private:
+    // Whether to import a Merc area the builder tried to open; handled: it was a Merc area.
+    Document* OpenForeign(const QString& path, DocumentType* type, bool* handled);
+
     static CQuorvane* s_instance;
+    std::unique_ptr<Asker> m_ownAsker;
+    Asker* m_asker;
     std::unique_ptr<DocumentManager> m_manager;
     std::unique_ptr<FileWatch> m_fileWatch;
     std::unique_ptr<CMainFrame> m_mainFrame;

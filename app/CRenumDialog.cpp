@@ -4,7 +4,6 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
 #include <QVBoxLayout>
@@ -13,6 +12,7 @@
 #include "Diku/AreFile.h"
 #include "Diku/EditCommand.h"
 #include "Diku/Renumber.h"
+#include "Asker.h"
 #include "Document.h"
 #include "editors/EditorSupport.h"
 
@@ -22,14 +22,6 @@ namespace {
 
 constexpr int MinBase = Diku::RenumberBaseMin;
 constexpr int MaxBase = Diku::RenumberBaseMax;
-
-CRenumDialog::MessageHook& MessageHookRef()
-{
-    static CRenumDialog::MessageHook hook = [](QWidget* parent, const QString& text) {
-        QMessageBox::warning(parent, QStringLiteral("Quorvane"), text);
-    };
-    return hook;
-}
 
 Diku::RenumberSwitches SwitchesOf(const RenumberChoice& choice)
 {
@@ -48,27 +40,7 @@ void RenumberArea(Diku::AreFile& area, const RenumberChoice& choice)
     PerformEdit(&area.rooms, std::make_unique<Diku::RenumberCommand>(area, choice.baseId, SwitchesOf(choice)));
 }
 
-CRenumDialog::RenumberFunction& RenumberRef()
-{
-    static CRenumDialog::RenumberFunction fn = RenumberArea;
-    return fn;
-}
-
 } // namespace
-
-CRenumDialog::MessageHook CRenumDialog::SetMessageHook(MessageHook hook)
-{
-    MessageHook previous = std::move(MessageHookRef());
-    MessageHookRef() = std::move(hook);
-    return previous;
-}
-
-CRenumDialog::RenumberFunction CRenumDialog::SetRenumberFunction(RenumberFunction fn)
-{
-    RenumberFunction previous = std::move(RenumberRef());
-    RenumberRef() = std::move(fn);
-    return previous;
-}
 
 CRenumDialog::CRenumDialog(Diku::AreFile& area, QWidget* parent) : QDialog(parent), m_area(area)
 {
@@ -116,8 +88,7 @@ bool CRenumDialog::Exchange()
     else if (base < MinBase || base > MaxBase)
         message = QStringLiteral("Enter an integer between %1 and %2.").arg(MinBase).arg(MaxBase);
     if (!message.isEmpty()) {
-        if (MessageHookRef())
-            MessageHookRef()(this, message);
+        TellWarning(AskerOf(this), this, QStringLiteral("Quorvane"), message);
         m_baseEdit->setFocus();
         m_baseEdit->selectAll();
         return false;
@@ -158,8 +129,7 @@ void CRenumDialog::accept()
 
 void CRenumDialog::Renumber()
 {
-    if (RenumberRef())
-        RenumberRef()(m_area, m_choice);
+    RenumberArea(m_area, m_choice);
 }
 
 } // namespace Quorvane

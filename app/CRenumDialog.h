@@ -1,9 +1,8 @@
 #pragma once
 // "Renumber Area": collects the new base number and which kinds to renumber, then renumbers the area.
+// Its messages and question go to the asker of the window it belongs to.
 
 #include <QDialog>
-
-#include <functional>
 
 namespace Diku {
 class AreFile;
@@ -38,14 +37,6 @@ public:
 
     QLineEdit* BaseEdit() const { return m_baseEdit; }
     QCheckBox* Box(int controlId) const;
-
-    // How a refused value is told to the builder; tests replace it. Returns the previous one.
-    using MessageHook = std::function<void(QWidget* parent, const QString& text)>;
-    static MessageHook SetMessageHook(MessageHook hook);
-
-    // What renumbering does with the choice; replaceable so the dialog does not depend on how.
-    using RenumberFunction = std::function<void(Diku::AreFile&, const RenumberChoice&)>;
-    static RenumberFunction SetRenumberFunction(RenumberFunction fn);
 
 public slots:
     void accept() override;

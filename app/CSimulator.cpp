@@ -14,7 +14,7 @@
 #include "Commands.h"
 #include "Document.h"
 #include "ModelText.h"
-#include "editors/Editors.h"
+#include "Asker.h"
 
 namespace Quorvane {
 
@@ -109,7 +109,7 @@ void CSimulator::Perform(std::unique_ptr<Diku::EditCommand> command, const Diku:
 
 void CSimulator::EditRoom(Diku::Room& room)
 {
-    EditRecord(room, this);
+    room.Edit(AskerOf(this), this);
 }
 
 int CSimulator::TextLength() const

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "Diku/Finding.h"
+#include "Diku/RecordPlace.h"
 
 class QWidget;
 class QMdiSubWindow;
@@ -164,6 +165,9 @@ public:
     virtual bool ShowRecord(const Diku::DikuItem* item) { (void)item; return false; }
     // The record selected in this view, or none; a reloaded file selects the same number again.
     virtual const Diku::DikuItem* SelectedRecord() const { return nullptr; }
+    // Opens the editor on the selected record with the place shown (a jump from a problem);
+    // false when this view has no editor of its own for it.
+    virtual bool EditSelectedAt(const Diku::RecordPlace& place) { (void)place; return false; }
 
     // The view a widget belongs to, walking up its parents.
     static DocumentView* Of(QWidget* w);

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -111,37 +110,14 @@ void DocumentWindow::closeEvent(QCloseEvent* event)
             Qt::QueuedConnection);
 }
 
-void LabelSaveButtons(QMessageBox& box)
+DocumentManager::DocumentManager(Asker& asker, QObject* parent) : QObject(parent), m_asker(asker)
 {
-    // The toolkit's own labels leave Discard without an Alt key on some platforms.
-    const std::pair<QMessageBox::StandardButton, const char*> labels[] = {
-        {QMessageBox::Save, QT_TRANSLATE_NOOP("DocumentManager", "&Save")},
-        {QMessageBox::Discard, QT_TRANSLATE_NOOP("DocumentManager", "&Discard")},
-        {QMessageBox::Cancel, QT_TRANSLATE_NOOP("DocumentManager", "&Cancel")}};
-    for (const auto& [button, text] : labels)
-        if (QAbstractButton* b = box.button(button))
-            b->setText(DocumentManager::tr(text));
+    LoadRecentFiles();
 }
 
-DocumentManager::DocumentManager(QObject* parent) : QObject(parent)
+QWidget* DocumentManager::QuestionParent() const
 {
-    m_hooks.askSave = [this](Document* doc) {
-        QMessageBox box(QMessageBox::Question, QStringLiteral("Quorvane"), tr("Save changes to %1?").arg(doc->Title()),
-                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, m_mdi ? m_mdi->window() : nullptr);
-        box.setDefaultButton(QMessageBox::Save);
-        LabelSaveButtons(box);
-        return static_cast<QMessageBox::StandardButton>(box.exec());
-    };
-    m_hooks.showError = [this](const QString& title, const QString& text) {
-        QMessageBox::warning(m_mdi ? m_mdi->window() : nullptr, title, text);
-    };
-    m_hooks.chooseSavePath = [this](Document* doc) {
-        const QString name = SuggestedSavePath(doc);
-        return QFileDialog::getSaveFileName(m_mdi ? m_mdi->window() : nullptr, tr("Save As"), name,
-                                            doc->Type()->DialogFilter() + ";;" + tr("All Files (*)"));
-    };
-    m_hooks.showProblems = [](const QString&, const QString&) {};
-    LoadRecentFiles();
+    return m_mdi ? m_mdi->window() : nullptr;
 }
 
 QString DocumentManager::SuggestedSavePath(Document* doc) const
@@ -228,9 +204,9 @@ Document* DocumentManager::OpenDocumentFile(const QString& path)
     DocumentType* type = TypeForPath(path);
     if (!type)
         return nullptr;
-    if (m_hooks.openForeign) {
+    if (m_openForeign) {
         bool handled = false;
-        Document* made = m_hooks.openForeign(AbsolutePath(path), type, &handled);
+        Document* made = m_openForeign(AbsolutePath(path), type, &handled);
         if (handled)
             return made;
     }
@@ -259,10 +235,8 @@ Document* DocumentManager::OpenDocumentFile(const QString& path)
     m_documents.push_back(d);
     InitialUpdateFrame(CreateFrame(d));
     AddToRecentFiles(abs);
-    if (!d->ReadingProblems().isEmpty() && m_hooks.showReadingProblems)
-        m_hooks.showReadingProblems(d);
-    else if (!d->ReadingProblems().isEmpty() && m_hooks.showProblems)
-        m_hooks.showProblems(QFileInfo(abs).fileName(), d->ReadingProblems());
+    if (!d->ReadingProblems().isEmpty())
+        emit readingProblemsFound(d);
     emit documentOpened(d);
     return d;
 }
@@ -332,7 +306,7 @@ bool DocumentManager::DoSave(Document* doc, const QString& path)
     if (!doc->IsModified() && !doc->PathName().isEmpty() && AbsolutePath(path) == AbsolutePath(doc->PathName()) &&
         QFileInfo::exists(path))
         return true;
-    if (saveGuard && !saveGuard(doc, path))
+    if (m_saveCheck && !m_saveCheck->MaySave(doc, path))
         return false;
     bool ok;
     {
@@ -363,7 +337,8 @@ bool DocumentManager::SaveDocument(Document* doc)
 
 bool DocumentManager::SaveDocumentAs(Document* doc)
 {
-    const QString path = m_hooks.chooseSavePath ? m_hooks.chooseSavePath(doc) : QString();
+    const QString path = ChooseSaveFile(m_asker, QuestionParent(), tr("Save As"), SuggestedSavePath(doc),
+                                        doc->Type()->DialogFilter() + ";;" + tr("All Files (*)"));
     if (path.isEmpty())
         return false;
     return DoSave(doc, path);
@@ -373,16 +348,20 @@ bool DocumentManager::SaveModified(Document* doc)
 {
     if (!doc->IsModified())
         return true;
-    switch (m_hooks.askSave ? m_hooks.askSave(doc) : QMessageBox::Discard) {
-    case QMessageBox::Save:
-    case QMessageBox::Yes:
+    Diku::Asker::Question question;
+    question.title = "Quorvane";
+    question.text = Utf8(tr("Save changes to %1?").arg(doc->Title()));
+    question.buttons = Diku::Asker::Buttons::SaveDiscardCancel;
+    question.byDefault = Diku::Asker::Answer::Yes;
+    switch (m_asker.Ask(QuestionParent(), question)) {
+    case Diku::Asker::Answer::Yes:
         return SaveDocument(doc);
-    case QMessageBox::Discard:
-    case QMessageBox::No:
+    case Diku::Asker::Answer::No:
         return true;
-    default:
-        return false;
+    case Diku::Asker::Answer::Cancel:
+        break;
     }
+    return false;
 }
 
 bool DocumentManager::CloseDocument(Document* doc)
@@ -509,8 +488,7 @@ void DocumentManager::SaveRecentFiles() const
 
 void DocumentManager::Error(const QString& title, const QString& text)
 {
-    if (m_hooks.showError)
-        m_hooks.showError(title, text);
+    TellWarning(m_asker, QuestionParent(), title, text);
 }
 
 } // namespace Quorvane

@@ -1,9 +1,8 @@
 #pragma once
 // Opens, creates, saves and closes documents and their MDI windows; keeps the recent-file list.
-// Everything that would ask the builder something goes through UiHooks, so tests can answer.
+// Everything it would ask the builder goes to the asker it was made with, so tests can answer.
 
 #include <QMdiSubWindow>
-#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -12,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "Asker.h"
 #include "Document.h"
 
 class QMdiArea;
@@ -41,33 +41,31 @@ private:
     DocumentView* m_activeView = nullptr;
 };
 
-// Save, Discard and Cancel labelled with their Alt keys.
-void LabelSaveButtons(QMessageBox& box);
-
-struct UiHooks {
-    // Save / Discard / Cancel for a modified document that is about to close.
-    std::function<QMessageBox::StandardButton(Document*)> askSave;
-    std::function<void(const QString& title, const QString& text)> showError;
-    // A path to save to; empty when cancelled.
-    std::function<QString(Document*)> chooseSavePath;
-    // Reading problems of an opened file (or an import): shown in the Problems pane by the main frame.
-    std::function<void(const QString& fileName, const QString& problems)> showProblems;
-    // Reading problems of an opened document, with their lines; used instead of showProblems when set.
-    std::function<void(Document* doc)> showReadingProblems;
-    // A file that its type's reader would misread (a Merc area opened as an area): the hook deals
-    // with it and sets *handled; it returns the document it made of the file, if any.
-    std::function<Document*(const QString& path, DocumentType* type, bool* handled)> openForeign;
+// Looks at a save before it happens; the file watch asks there whether to write over a file that
+// changed on disk since it was read.
+class SaveCheck {
+public:
+    virtual ~SaveCheck() = default;
+    // false leaves the file alone (the save fails quietly).
+    virtual bool MaySave(Document* doc, const QString& path) = 0;
 };
 
 class DocumentManager : public QObject {
     Q_OBJECT
 public:
-    explicit DocumentManager(QObject* parent = nullptr);
+    explicit DocumentManager(Asker& asker, QObject* parent = nullptr);
     ~DocumentManager() override;
 
     void SetMdiArea(QMdiArea* area) { m_mdi = area; }
     QMdiArea* MdiArea() const { return m_mdi; }
-    UiHooks& Hooks() { return m_hooks; }
+    Asker& GetAsker() const { return m_asker; }
+    // The window the manager's questions belong to.
+    QWidget* QuestionParent() const;
+    // A file that its type's reader would misread (a Merc area opened as an area): the opener
+    // deals with it and sets *handled; it returns the document it made of the file, if any.
+    using ForeignOpener = std::function<Document*(const QString& path, DocumentType* type, bool* handled)>;
+    void SetForeignOpener(ForeignOpener opener) { m_openForeign = std::move(opener); }
+    void SetSaveCheck(SaveCheck* check) { m_saveCheck = check; }
 
     DocumentType* AddDocumentType(std::unique_ptr<DocumentType> type);
     const std::vector<std::unique_ptr<DocumentType>>& Types() const { return m_types; }
@@ -99,10 +97,6 @@ public:
     // Ends every document at once, modified or not (the program is going away).
     void CloseAllDocumentsWithoutAsking();
 
-    // Asked before a document is written to a path; false leaves the file alone (the save fails
-    // quietly). The file watch installs it.
-    std::function<bool(Document*, const QString& path)> saveGuard;
-
     const std::vector<Document*>& Documents() const { return m_documents; }
     Document* FindOpen(const QString& path) const;
     Document* ActiveDocument() const;
@@ -118,6 +112,10 @@ signals:
     // After a document was written to its file.
     void documentSaved(Document* doc);
     void recentFilesChanged();
+    // Reading problems of an opened document, with their lines (the Problems pane shows them).
+    void readingProblemsFound(Document* doc);
+    // Reading problems as text of a file read by other means (a reload, an import).
+    void problemsFound(const QString& fileName, const QString& problems);
 
 private:
     friend class DocumentWindow;
@@ -131,7 +129,9 @@ private:
     void Error(const QString& title, const QString& text);
 
     QMdiArea* m_mdi = nullptr;
-    UiHooks m_hooks;
+    Asker& m_asker;
+    ForeignOpener m_openForeign;
+    SaveCheck* m_saveCheck = nullptr;
     std::vector<std::unique_ptr<DocumentType>> m_types;
     std::vector<Document*> m_documents;
     QStringList m_recent;

@@ -8,7 +8,6 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
@@ -50,24 +49,6 @@ void ChangedOnDiskBar::Ask(const QString& text, bool canReload)
 
 FileWatch::FileWatch(DocumentManager& manager) : m_manager(manager)
 {
-    auto parentWindow = [this]() -> QWidget* { return m_manager.MdiArea() ? m_manager.MdiArea()->window() : nullptr; };
-    m_hooks.askOverwrite = [parentWindow](Document*, const QString& text) {
-        return QMessageBox::warning(parentWindow(), QStringLiteral("Quorvane"), text,
-                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
-    };
-    m_hooks.showStatus = [parentWindow, shown = QString()](const QString& text) mutable {
-        auto* main = qobject_cast<QMainWindow*>(parentWindow());
-        if (!main)
-            return;
-        if (text.isEmpty()) {
-            if (!shown.isEmpty() && main->statusBar()->currentMessage() == shown)
-                main->statusBar()->clearMessage();
-        } else {
-            main->statusBar()->showMessage(text);
-        }
-        shown = text;
-    };
-
     connect(&m_manager, &DocumentManager::documentOpened, this, &FileWatch::Track);
     connect(&m_manager, &DocumentManager::documentSaved, this, &FileWatch::Track);
     connect(&m_manager, &DocumentManager::documentClosed, this, &FileWatch::Forget);
@@ -75,12 +56,27 @@ FileWatch::FileWatch(DocumentManager& manager) : m_manager(manager)
     m_quiet.setSingleShot(true);
     m_quiet.setInterval(QuietMs);
     connect(&m_quiet, &QTimer::timeout, this, &FileWatch::CheckPending);
-    m_manager.saveGuard = [this](Document* doc, const QString& path) { return ConfirmSave(doc, path); };
+    m_manager.SetSaveCheck(this);
 }
 
 FileWatch::~FileWatch()
 {
-    m_manager.saveGuard = nullptr;
+    m_manager.SetSaveCheck(nullptr);
+}
+
+void FileWatch::ShowStatus(const QString& text)
+{
+    emit statusShown(text);
+    auto* main = qobject_cast<QMainWindow*>(m_manager.QuestionParent());
+    if (!main)
+        return;
+    if (text.isEmpty()) {
+        if (!m_shownStatus.isEmpty() && main->statusBar()->currentMessage() == m_shownStatus)
+            main->statusBar()->clearMessage();
+    } else {
+        main->statusBar()->showMessage(text);
+    }
+    m_shownStatus = text;
 }
 
 FileWatch::Stamp FileWatch::StampOf(const QString& path)
@@ -133,8 +129,7 @@ void FileWatch::Forget(Document* doc)
 void FileWatch::Status(const QString& text, Document* about)
 {
     m_statusAbout = about;
-    if (m_hooks.showStatus)
-        m_hooks.showStatus(text);
+    ShowStatus(text);
 }
 
 void FileWatch::FileSignalled(const QString& path)
@@ -260,17 +255,19 @@ void FileWatch::Reload(Document* doc)
         if (s.file < reloaded.size())
             if (const Diku::DikuItem* again = reloaded[s.file]->FindVnum(s.vnum))
                 s.view->ShowRecord(again);
-    if (!doc->ReadingProblems().isEmpty() && m_manager.Hooks().showProblems)
-        m_manager.Hooks().showProblems(name, doc->ReadingProblems());
+    if (!doc->ReadingProblems().isEmpty())
+        emit m_manager.problemsFound(name, doc->ReadingProblems());
 }
 
-bool FileWatch::ConfirmSave(Document* doc, const QString& path)
+bool FileWatch::MaySave(Document* doc, const QString& path)
 {
     const QString name = QFileInfo(path).fileName();
     const bool samePath = QFileInfo(path).absoluteFilePath() == QFileInfo(doc->PathName()).absoluteFilePath();
     if (!samePath || !QFileInfo::exists(path))
         return true;
-    auto ask = [&](const QString& text) { return m_hooks.askOverwrite && m_hooks.askOverwrite(doc, text); };
+    auto ask = [&](const QString& text) {
+        return AskYesNo(m_manager.GetAsker(), m_manager.QuestionParent(), text, QStringLiteral("Quorvane"), true);
+    };
     if (doc->HoldsForeignContent() && !ask(tr("%1 held nothing this editor could read when it was opened. "
                                               "Saving replaces what it holds. Save over it anyway?")
                                                .arg(name)))

@@ -15,6 +15,8 @@
 #include <functional>
 #include <map>
 
+#include "DocumentManager.h"
+
 class QLabel;
 class QPushButton;
 
@@ -42,20 +44,13 @@ private:
     QPushButton* m_keep;
 };
 
-class FileWatch : public QObject {
+// Asks through the manager's asker before a save writes over a file that changed on disk.
+class FileWatch : public QObject, private SaveCheck {
     Q_OBJECT
 public:
-    struct Hooks {
-        // Whether to save over a file; the text says why it is asked. The default answer is no.
-        std::function<bool(Document*, const QString& text)> askOverwrite;
-        // One line for the status bar; an empty text takes back the last line shown, if it still shows.
-        std::function<void(const QString&)> showStatus;
-    };
-
     explicit FileWatch(DocumentManager& manager);
     ~FileWatch() override;
 
-    Hooks& UiHooks() { return m_hooks; }
     // Looks at a watched file now; the watcher's signal does the same once the file has been quiet
     // for QuietMs, so that a program still writing it is not read half way.
     void CheckFile(const QString& path);
@@ -64,6 +59,11 @@ public:
     QStringList WatchedFiles() const { return m_watcher.files(); }
     // The bars asking about the document's file, one in each of its windows; hidden ones included.
     QList<ChangedOnDiskBar*> BarsOf(Document* doc) const;
+
+signals:
+    // Each status line the watch shows (also shown in the main window's status bar); empty when
+    // it takes its last one back.
+    void statusShown(const QString& text);
 
 private:
     struct Stamp {
@@ -78,7 +78,10 @@ private:
     static Stamp StampOf(const QString& path);
     void Track(Document* doc);
     void Forget(Document* doc);
-    bool ConfirmSave(Document* doc, const QString& path);
+    bool MaySave(Document* doc, const QString& path) override;
+    // One line for the main window's status bar; an empty text takes back the last line shown,
+    // if it still shows.
+    void ShowStatus(const QString& text);
     void Reload(Document* doc);
     void Status(const QString& text, Document* about);
     void FileSignalled(const QString& path);
@@ -90,7 +93,7 @@ private:
     QFileSystemWatcher m_watcher;
     QTimer m_quiet;
     QSet<QString> m_pending;
-    Hooks m_hooks;
+    QString m_shownStatus;
     // What each document's file looked like when it was read or last saved.
     std::map<Document*, Stamp> m_stamps;
     // The document the last status line was about: a save makes it no longer true.

@@ -23,7 +23,7 @@
 #include "DocumentManager.h"
 #include "ModelText.h"
 #include "RecordReplace.h"
-#include "editors/EditorPlace.h"
+#include "Asker.h"
 
 namespace Quorvane {
 
@@ -407,9 +407,8 @@ bool FindPane::OpenResult(int row, bool edit)
             v->ShowRecord(record);
     }
     if (edit) {
-        SetNextEditPlace(Diku::PlaceOfMatch(*record, hit->fieldIndex, hit->position, hit->length));
-        record->Edit(frame ? static_cast<QWidget*>(frame) : static_cast<QWidget*>(this));
-        SetNextEditPlace({});
+        QWidget* parent = frame ? static_cast<QWidget*>(frame) : static_cast<QWidget*>(this);
+        record->Edit(AskerOf(parent), parent, Diku::PlaceOfMatch(*record, hit->fieldIndex, hit->position, hit->length));
     }
     return true;
 }

@@ -27,7 +27,6 @@ constexpr int MaxCommands = 200;
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Fuzz::SilenceDiagnostics();
-    Diku::SetEditHook([](Diku::DikuItem&, void*) { return 0; });
     g_world = Fuzz::ExampleWorld();
     return 0;
 }

@@ -20,12 +20,6 @@ namespace Quorvane {
 
 namespace {
 
-Diku::RecordPlace& Pending()
-{
-    static Diku::RecordPlace place;
-    return place;
-}
-
 // The zone editor keeps each command's position in the zone on its tree entry.
 constexpr int ZoneCommandRole = Qt::UserRole;
 
@@ -146,15 +140,8 @@ const char* FieldWidget(const std::string& field)
 
 } // namespace
 
-void SetNextEditPlace(const Diku::RecordPlace& place)
+Diku::RecordPlace PlaceFor(const Diku::DikuItem& record, const Diku::RecordPlace& place)
 {
-    Pending() = place;
-}
-
-Diku::RecordPlace TakeEditPlace(const Diku::DikuItem& record)
-{
-    Diku::RecordPlace place = std::move(Pending());
-    Pending() = Diku::RecordPlace();
     const Diku::KindInfo* kind = Diku::KindOf(record);
     if (!kind || place.kind != kind->singular || place.vnum != record.GetVnum())
         return Diku::RecordPlace();

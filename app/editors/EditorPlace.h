@@ -12,11 +12,8 @@ class DikuItem;
 
 namespace Quorvane {
 
-// The place for the next editor opened on a record of its kind and number; taken by that editor
-// or dropped by the next one.
-void SetNextEditPlace(const Diku::RecordPlace& place);
-// Takes the place set for this record; an invalid place when none was set or it names another.
-Diku::RecordPlace TakeEditPlace(const Diku::DikuItem& record);
+// The place when it names this record's kind and number; else no place (the whole record).
+Diku::RecordPlace PlaceFor(const Diku::DikuItem& record, const Diku::RecordPlace& place);
 
 // Selects the place among the editor's fields, found by their object names; the scrolling waits
 // until the dialog is shown and laid out.

@@ -18,7 +18,6 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -35,71 +34,23 @@ namespace {
 // Marks the entry that shows a stored value from outside a list.
 constexpr int ExtraEntryRole = Qt::UserRole + 1;
 
-DialogRunner& Runner()
-{
-    static DialogRunner runner;
-    return runner;
-}
-
-MessageSink& Sink()
-{
-    static MessageSink sink;
-    return sink;
-}
-
 bool g_editorsSuperUser = false;
 
 } // namespace
 
-DialogRunner SetDialogRunner(DialogRunner runner)
-{
-    DialogRunner old = std::move(Runner());
-    Runner() = std::move(runner);
-    return old;
-}
-
 int RunDialog(QDialog& dialog)
 {
-    if (Runner())
-        return Runner()(dialog);
-    return dialog.exec();
-}
-
-MessageSink SetMessageSink(MessageSink sink)
-{
-    MessageSink old = std::move(Sink());
-    Sink() = std::move(sink);
-    return old;
+    return AskerOf(&dialog).RunDialog(dialog);
 }
 
 void ShowFieldMessage(QWidget* parent, const QString& text)
 {
-    if (Sink()) {
-        Sink()(parent, text);
-        return;
-    }
-    QMessageBox::warning(parent, parent ? parent->windowTitle() : QString(), text);
-}
-
-QuestionSink& Questions()
-{
-    static QuestionSink sink;
-    return sink;
-}
-
-QuestionSink SetQuestionSink(QuestionSink sink)
-{
-    QuestionSink old = std::move(Questions());
-    Questions() = std::move(sink);
-    return old;
+    TellWarning(AskerOf(parent), parent, QString(), text);
 }
 
 bool AskYesNo(QWidget* parent, const QString& text)
 {
-    if (Questions())
-        return Questions()(parent, text);
-    return QMessageBox::question(parent, parent ? parent->windowTitle() : QString(), text,
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    return AskYesNo(AskerOf(parent), parent, text);
 }
 
 QString DamageNote(const Diku::DikuItem& record, const std::vector<ReadOrderField>& fields)

@@ -1,7 +1,7 @@
 #pragma once
 // What every record editor shares: text conversion, the way modal dialogs are run and field
-// messages are shown (both replaceable so that tests drive dialogs), the field checks, the
-// enumeration lists and the folded description boxes.
+// messages are shown (through the asker the editor carries, so that tests drive dialogs), the
+// field checks, the enumeration lists and the folded description boxes.
 
 #include <functional>
 #include <string>
@@ -12,6 +12,7 @@
 
 #include "Diku/DikuFile.h"
 #include "Diku/NameTable.h"
+#include "Asker.h"
 
 class QComboBox;
 class QDialog;
@@ -28,26 +29,21 @@ inline std::string FromQ(const QString& s) { return s.toLatin1().toStdString(); 
 // The results a record editor closes with besides OK (1) and Cancel (0).
 enum EditorResult : int { ResultNext = 1079, ResultPrev = 1080 };
 
+// The three below ask through the asker of the dialog or its parents (AskerOf).
 // Runs a dialog modally and returns the code it closed with.
-using DialogRunner = std::function<int(QDialog& dialog)>;
-DialogRunner SetDialogRunner(DialogRunner runner);
 int RunDialog(QDialog& dialog);
-
-// Shows a field check's message.
-using MessageSink = std::function<void(QWidget* parent, const QString& text)>;
-MessageSink SetMessageSink(MessageSink sink);
+// Shows a field check's message, titled like the window it is about.
 void ShowFieldMessage(QWidget* parent, const QString& text);
-
 // Asks a yes/no question whose safe answer is No; true for Yes.
-using QuestionSink = std::function<bool(QWidget* parent, const QString& text)>;
-QuestionSink SetQuestionSink(QuestionSink sink);
 bool AskYesNo(QWidget* parent, const QString& text);
 
 // Where the record an editor works on lives: the file of the document that holds it and the
 // record itself there. The editor only ever sees a copy; its checks look at the real records.
+// The asker is the one the editor and its own dialogs put their questions to.
 struct RecordHome {
     const Diku::DikuFileBase* file = nullptr;
     const Diku::DikuItem* record = nullptr;
+    Asker* asker = nullptr;
 };
 
 // On a changed virtual number that another record of the same file (and so of the same area)

@@ -10,6 +10,7 @@
 #include "Diku/Shop.h"
 #include "Diku/Thing.h"
 #include "Diku/Zone.h"
+#include "Asker.h"
 #include "Document.h"
 #include "editors/CMobileEditor.h"
 #include "editors/CRoomEditor.h"
@@ -29,27 +30,29 @@ int Outcome(int result)
 }
 
 template <class Editor, class Record>
-int Run(Record& record, QWidget* parent, const RecordHome& home)
+int Run(Record& record, QWidget* parent, const RecordHome& home, const Diku::RecordPlace& place)
 {
     Editor editor(record, parent, home);
-    SelectEditorPlace(editor, TakeEditPlace(record));
-    return RunDialog(editor);
+    // The editor's own dialogs and messages find the asker through it.
+    ProvideAsker(&editor, home.asker);
+    SelectEditorPlace(editor, PlaceFor(record, place));
+    return home.asker->RunDialog(editor);
 }
 
 // The dialog of the record's kind on `copy`; the dialog's own result.
-int RunEditor(Diku::DikuItem& copy, QWidget* parent, const RecordHome& home)
+int RunEditor(Diku::DikuItem& copy, QWidget* parent, const RecordHome& home, const Diku::RecordPlace& place)
 {
     if (auto* room = dynamic_cast<Diku::Room*>(&copy))
-        return Run<CRoomEditor>(*room, parent, home);
+        return Run<CRoomEditor>(*room, parent, home, place);
     if (auto* mobile = dynamic_cast<Diku::Mobile*>(&copy))
-        return Run<CMobileEditor>(*mobile, parent, home);
+        return Run<CMobileEditor>(*mobile, parent, home, place);
     // The object editor belongs to the main window rather than to the view that opened it.
     if (auto* thing = dynamic_cast<Diku::Thing*>(&copy))
-        return Run<CThingEditor>(*thing, parent ? parent->window() : nullptr, home);
+        return Run<CThingEditor>(*thing, parent ? parent->window() : nullptr, home, place);
     if (auto* shop = dynamic_cast<Diku::Shop*>(&copy))
-        return Run<CShopEditor>(*shop, parent, home);
+        return Run<CShopEditor>(*shop, parent, home, place);
     if (auto* zone = dynamic_cast<Diku::Zone*>(&copy))
-        return Run<CZoneEditor>(*zone, parent, home);
+        return Run<CZoneEditor>(*zone, parent, home, place);
     return QDialog::Rejected;
 }
 
@@ -82,7 +85,7 @@ Diku::DikuFileBase* FileHolding(const Diku::DikuItem& item)
 
 } // namespace
 
-int EditRecord(Diku::DikuItem& item, QWidget* parent)
+int EditRecord(Diku::DikuItem& item, QWidget* parent, Asker& asker, const Diku::RecordPlace& place)
 {
     // The dialog edits a copy and checks it against the records of the document that holds the
     // record; OK, Next and Prev hand the copy back through that document as one undoable
@@ -90,24 +93,17 @@ int EditRecord(Diku::DikuItem& item, QWidget* parent)
     Diku::DikuFileBase* file = FileHolding(item);
     RecordPresence presence(item, file);
     std::unique_ptr<Diku::DikuItem> copy = item.Clone();
-    const int result = RunEditor(*copy, parent, RecordHome{file, &item});
+    const int result = RunEditor(*copy, parent, RecordHome{file, &item, &asker}, place);
     if (result != QDialog::Accepted && result != ResultNext && result != ResultPrev)
         return 0;
     if (presence.gone) {
-        ShowFieldMessage(parent, QStringLiteral("The file was read again from disk while the editor was open; "
-                                                "the edit was not applied."));
+        TellWarning(asker, parent, QString(),
+                    QStringLiteral("The file was read again from disk while the editor was open; "
+                                   "the edit was not applied."));
         return 0;
     }
     PerformEdit(&item, Diku::ReplaceRecordCommand::IfChanged(item, std::move(copy)));
     return Outcome(result);
-}
-
-void InstallEditors(bool superUser)
-{
-    SetEditorsSuperUser(superUser);
-    Diku::SetEditHook([](Diku::DikuItem& item, void* parent) {
-        return EditRecord(item, static_cast<QWidget*>(parent));
-    });
 }
 
 } // namespace Quorvane

@@ -5,16 +5,17 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QTimer>
 #include <QtTest>
 
 #include "CAreaDoc.h"
+#include "Diku/Mobile.h"
 #include "CAreaSplitter.h"
 #include "CAreaView.h"
 #include "CMapView.h"
 #include "CMultiView.h"
 #include "CRenumDialog.h"
 #include "Commands.h"
+#include "ScriptedAsker.h"
 #include "editors/EditorSupport.h"
 
 using namespace Quorvane;
@@ -44,14 +45,15 @@ QModelIndex Child(const CAreaView& view, int branch, int row)
     return view.TreeModel()->index(row, 0, view.TreeModel()->BranchIndex(branch));
 }
 
-// Answers the next modal dialog once the event loop runs it.
-template <class Fn>
-void WhenModal(Fn fn)
+// Fills the renumber dialog with a base and presses OK; Cancel when OK was refused.
+ScriptedAsker::DialogStep RenumberFrom(const char* base)
 {
-    QTimer::singleShot(0, [fn] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            fn(dialog);
-    });
+    return [base](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>("1073")->setText(base);
+        dialog.setResult(QDialog::Rejected);
+        dialog.accept();
+        return dialog.result();
+    };
 }
 
 } // namespace
@@ -68,6 +70,7 @@ private slots:
         AddRecord(doc.Area().rooms, 3001, "The Temple");
         AddRecord(doc.Area().zones, 30, "Lane");
         CAreaView view(&doc);
+        TestAsker().Serve(view);
         view.OnInitialUpdate();
 
         QStringList roots;
@@ -86,6 +89,7 @@ private slots:
         AddRecord(doc.Area().rooms, 3002, "The Gate");
         AddRecord(doc.Area().mobiles, 100);
         CAreaView view(&doc);
+        TestAsker().Serve(view);
         view.OnInitialUpdate();
 
         // A top-level item: only Add (and Paste, Renumber) apply.
@@ -120,6 +124,7 @@ private slots:
         AddRecord(doc.Area().rooms, 3001, "The Temple");
         AddRecord(doc.Area().rooms, 3005, "The Well")->description = "Deep.\r\nDark.\r\n";
         CAreaView view(&doc);
+        TestAsker().Serve(view);
         view.OnInitialUpdate();
 
         view.setCurrentIndex(Child(view, AreaTreeModel::RoomsBranch, 0));
@@ -160,27 +165,26 @@ private slots:
         for (int v : {1, 2, 3})
             AddRecord(doc.Area().rooms, v);
         CAreaView view(&doc);
+        TestAsker().Serve(view);
         view.OnInitialUpdate();
         QList<int> seen;
         QList<int> answers{1, 1, 1, -1, 0};  // the last Next runs out of siblings
-        auto previous = Diku::SetEditHook([&](Diku::DikuItem& item, void*) {
+        TestAsker().editAll = [&](Diku::DikuItem& item, const Diku::RecordPlace&) {
             seen << item.GetVnum();
             return answers.isEmpty() ? 0 : answers.takeFirst();
-        });
+        };
         view.setCurrentIndex(Child(view, AreaTreeModel::RoomsBranch, 0));
         view.RunCommand(ID_EDIT_EDIT);
-        Diku::SetEditHook(previous);
+        TestAsker().editAll = nullptr;
         QCOMPARE(seen, QList<int>({1, 2, 3}));
     }
 
     void renumberDialogRefusesBasesOutOfRange()
     {
         Diku::AreFile area;
+        Diku::Mobile* mobile = AddRecord(area.mobiles, 100);
         QStringList messages;
-        auto previousMessage =
-            CRenumDialog::SetMessageHook([&](QWidget*, const QString& text) { messages << text; });
-        int runs = 0;
-        auto previousFn = CRenumDialog::SetRenumberFunction([&](Diku::AreFile&, const RenumberChoice&) { ++runs; });
+        TestAsker().tellSink = &messages;
 
         const struct {
             const char* text;
@@ -190,27 +194,28 @@ private slots:
                        {"12x", "Enter an integer."}};
         for (const auto& c : refused) {
             CRenumDialog dialog(area);
+            TestAsker().Serve(dialog);
             dialog.BaseEdit()->setText(c.text);
             dialog.accept();
             QCOMPARE(dialog.result(), int(QDialog::Rejected));
             QCOMPARE(messages.takeLast(), QString(c.message));
         }
-        QCOMPARE(runs, 0);
+        QCOMPARE(mobile->GetVnum(), 100);
 
         CRenumDialog dialog(area);
+        TestAsker().Serve(dialog);
         QCOMPARE(dialog.BaseEdit()->text(), QString("1000"));
         dialog.BaseEdit()->setText("60000");
         dialog.Box(1076)->setChecked(false);
         dialog.accept();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(runs, 1);
+        QCOMPARE(mobile->GetVnum(), 60000);
+        QVERIFY(messages.isEmpty());
         QCOMPARE(dialog.Choice().baseId, 60000);
         QVERIFY(!dialog.Choice().doRooms);
         QVERIFY(dialog.Choice().doMobiles && dialog.Choice().doThings && dialog.Choice().doShops &&
                 dialog.Choice().doZone);
-
-        CRenumDialog::SetRenumberFunction(previousFn);
-        CRenumDialog::SetMessageHook(previousMessage);
+        TestAsker().tellSink = nullptr;
     }
 
     void treeIsRebuiltAfterRenumbering()
@@ -224,12 +229,10 @@ private slots:
         east.toRoom = 105;
         r100->exits.push_back(east);
         CAreaView view(&doc);
+        TestAsker().Serve(view);
         view.OnInitialUpdate();
 
-        WhenModal([](QDialog* dialog) {
-            dialog->findChild<QLineEdit*>("1073")->setText("3000");
-            dialog->accept();
-        });
+        TestAsker().Dialog(RenumberFrom("3000"));
         QVERIFY(view.RunCommand(ID_EDIT_RENUMBER));
         QCOMPARE(Texts(view, AreaTreeModel::RoomsBranch), QStringList({"3000 - A", "3001 - B", "3002 - C"}));
         QCOMPARE(r100->exits[0].toRoom, 3001);
@@ -249,20 +252,17 @@ private slots:
             west.toRoom = 3000;
             r100->exits.push_back(west);
             CAreaView view(&doc);
+            TestAsker().Serve(view);
+        TestAsker().Serve(view);
             view.OnInitialUpdate();
             QStringList asked;
-            const QuestionSink earlier = SetQuestionSink([&](QWidget*, const QString& text) {
+            TestAsker().answerAll = YesIf([&](QWidget*, const QString& text) {
                 asked << text;
                 return goOn;
             });
-            WhenModal([](QDialog* dialog) {
-                dialog->findChild<QLineEdit*>("1073")->setText("3000");
-                dialog->accept();
-                if (dialog->isVisible())
-                    dialog->reject();
-            });
+            TestAsker().Dialog(RenumberFrom("3000"));
             view.RunCommand(ID_EDIT_RENUMBER);
-            SetQuestionSink(earlier);
+            TestAsker().answerAll = nullptr;
             QCOMPARE(asked.size(), 1);
             QVERIFY(asked.front().contains("Room #100's west exit leads to room #3000 outside the area"));
             QCOMPARE(doc.Area().rooms.At(0)->GetVnum(), goOn ? 3000 : 100);
@@ -277,6 +277,7 @@ private slots:
         Diku::Room* shop = AddRecord(doc.Area().rooms, 4204, "Shop");
         shop->SetLayout(0, 100, 150, 175, 225);
         CAreaView view(&doc);
+        TestAsker().Serve(view);
         view.OnInitialUpdate();
         view.setCurrentIndex(Child(view, AreaTreeModel::RoomsBranch, 1));
         QVERIFY(view.RunCommand(ID_EDIT_CUT));

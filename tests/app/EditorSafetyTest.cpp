@@ -106,7 +106,7 @@ void CheckUntouched(const char* kind, const std::string& text)
     const T copy = record;
     Recorder rec(record);
     MessageCapture messages;
-    Editor editor(record, nullptr);
+    Editor editor(record, AskerHost());
     editor.setResult(-1);
     editor.accept();
     QVERIFY2(messages.messages.isEmpty(), qPrintable(QString(kind) + ": " + messages.messages.join(" | ")));
@@ -124,7 +124,7 @@ struct Typed {
 template <class Editor, class T>
 Typed TypeAndAccept(T& record, const char* field, const QString& input)
 {
-    Editor editor(record, nullptr);
+    Editor editor(record, AskerHost());
     QWidget* w = Child<QWidget>(&editor, field);
     if (auto* line = qobject_cast<QLineEdit*>(w))
         line->setText(input);
@@ -180,18 +180,18 @@ private slots:
             const char* dialog;
             std::function<std::unique_ptr<QDialog>()> make;
         } dialogs[] = {
-            {"room", [&] { return std::make_unique<CRoomEditor>(r, nullptr); }},
-            {"object", [&] { return std::make_unique<CThingEditor>(*thing->Get(0), nullptr); }},
-            {"mobile", [&] { return std::make_unique<CMobileEditor>(*mobile->Get(0), nullptr); }},
-            {"shop", [&] { return std::make_unique<CShopEditor>(*shop->Get(0), nullptr); }},
-            {"zone", [&] { return std::make_unique<CZoneEditor>(*zone->Get(0), nullptr); }},
-            {"zone command", [&] { return std::make_unique<CZItemEditor>(zone->Get(0)->items.front(), nullptr); }},
-            {"exit", [&] { return std::make_unique<CExitEditor>(r.exits.front(), nullptr); }},
-            {"new exit", [&] { return std::make_unique<CNewExitDialog>(r, other, nullptr); }},
-            {"extra description", [&] { return std::make_unique<CExtraDescEditor>(extra, nullptr); }},
-            {"object affect", [&] { return std::make_unique<CThingAffectEditor>(affect, nullptr); }},
-            {"flags", [&] { return std::make_unique<CFlagEditor>(mobile->Get(0)->actFlags, false, nullptr); }},
-            {"special procedure", [&] { return std::make_unique<CProcEditor>(CProcEditor::MobileProcs, proc, nullptr); }},
+            {"room", [&] { return std::make_unique<CRoomEditor>(r, AskerHost()); }},
+            {"object", [&] { return std::make_unique<CThingEditor>(*thing->Get(0), AskerHost()); }},
+            {"mobile", [&] { return std::make_unique<CMobileEditor>(*mobile->Get(0), AskerHost()); }},
+            {"shop", [&] { return std::make_unique<CShopEditor>(*shop->Get(0), AskerHost()); }},
+            {"zone", [&] { return std::make_unique<CZoneEditor>(*zone->Get(0), AskerHost()); }},
+            {"zone command", [&] { return std::make_unique<CZItemEditor>(zone->Get(0)->items.front(), AskerHost()); }},
+            {"exit", [&] { return std::make_unique<CExitEditor>(r.exits.front(), AskerHost()); }},
+            {"new exit", [&] { return std::make_unique<CNewExitDialog>(r, other, AskerHost()); }},
+            {"extra description", [&] { return std::make_unique<CExtraDescEditor>(extra, AskerHost()); }},
+            {"object affect", [&] { return std::make_unique<CThingAffectEditor>(affect, AskerHost()); }},
+            {"flags", [&] { return std::make_unique<CFlagEditor>(mobile->Get(0)->actFlags, false, AskerHost()); }},
+            {"special procedure", [&] { return std::make_unique<CProcEditor>(CProcEditor::MobileProcs, proc, AskerHost()); }},
         };
         for (const auto& d : dialogs) {
             const std::unique_ptr<QDialog> dialog = d.make();
@@ -283,7 +283,7 @@ private slots:
         auto file = FileFrom<Diku::Room>(room4205 + room4205.substr(0, 4) + "6" + room4205.substr(5));
         QCOMPARE(file->Count(), 2);
         Diku::Room& room = *file->Get(0);
-        CRoomEditor editor(room, nullptr);
+        CRoomEditor editor(room, AskerHost());
         Child<QLineEdit>(&editor, "nameEdit")->setText("");
         Child<QPlainTextEdit>(&editor, "descEdit")->setPlainText("A sign reads: ~beware~ of the troll~ at night.");
         editor.accept();
@@ -302,7 +302,7 @@ private slots:
         auto file = FileFrom<Diku::Shop>(damagedShop18201);
         Diku::Shop& shop = *file->Get(0);
         QCOMPARE(shop.DamagedLine(), 11);
-        CShopEditor editor(shop, nullptr);
+        CShopEditor editor(shop, AskerHost());
         auto* note = Child<QLabel>(&editor, "damageNote");
         QCOMPARE(note->text(), QStringLiteral("Damaged in the file at line 11: Trades, Keeper No Item, Seller No Item, "
                                               "Wrong Type, Seller Broke, Keeper Broke, Tell Buy, Tell Sell, If Broke, "
@@ -310,7 +310,7 @@ private slots:
                                               "hold defaults."));
         // A record read whole has no such line.
         auto whole = FileFrom<Diku::Shop>(shop16105);
-        CShopEditor intact(*whole->Get(0), nullptr);
+        CShopEditor intact(*whole->Get(0), AskerHost());
         QVERIFY(!intact.findChild<QLabel*>("damageNote"));
     }
 
@@ -320,11 +320,11 @@ private slots:
         Diku::Room& far = *file->Get(1);
         QStringList questions;
         bool answer = false;
-        const auto old = Quorvane::SetQuestionSink([&](QWidget*, const QString& text) {
+        TestAsker().answerAll = YesIf([&](QWidget*, const QString& text) {
             questions << text;
             return answer;
         });
-        CRoomEditor editor(far, nullptr);
+        CRoomEditor editor(far, AskerHost());
         editor.show();
         Child<QLineEdit>(&editor, "vnumEdit")->setText("4205");
         editor.setResult(-1);
@@ -341,18 +341,18 @@ private slots:
         QCOMPARE(file->Get(0)->GetVnum(), 4205);
         QCOMPARE(file->Get(1)->GetVnum(), 4205);
         // Its own number, or a free one, asks nothing.
-        CRoomEditor again(*file->Get(1), nullptr);
+        CRoomEditor again(*file->Get(1), AskerHost());
         Child<QLineEdit>(&again, "vnumEdit")->setText("4300");
         again.accept();
         QCOMPARE(questions.size(), 2);
-        Quorvane::SetQuestionSink(old);
+        TestAsker().answerAll = nullptr;
     }
 
     void partListsAnswerEnterF2InsertAndDelete()
     {
         auto file = FileFrom<Diku::Room>(room4205);
         Diku::Room& room = *file->Get(0);
-        CRoomEditor editor(room, nullptr);
+        CRoomEditor editor(room, AskerHost());
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         auto* exits = Child<QListWidget>(&editor, "exitsList");

@@ -16,52 +16,41 @@
 #include <QtTest>
 
 #include "Diku/MProvider.h"
+#include "ScriptedAsker.h"
 #include "editors/EditorSupport.h"
 
-// Every modal run takes the next step of the script; an unscripted run is a test failure.
+// Every modal run takes the next step of the script; an unscripted run is a test failure. The
+// steps go to the test program's asker (TestAsker), which editors built on AskerHost() and the
+// whole editor of ShellTestSupport.h put their dialogs to.
 class DialogScript {
 public:
-    using Step = std::function<int(QDialog&)>;
-    DialogScript()
+    using Step = ScriptedAsker::DialogStep;
+    DialogScript() : m_runsBefore(TestAsker().dialogRuns), m_unexpectedBefore(TestAsker().unexpected) {}
+    ~DialogScript()
     {
-        m_old = Quorvane::SetDialogRunner([this](QDialog& d) {
-            if (m_steps.empty()) {
-                ++m_unexpected;
-                const QString what = QStringLiteral("a dialog the test did not script was shown: ") +
-                                     d.metaObject()->className() + " \"" + d.windowTitle() + "\"";
-                QTest::qFail(qPrintable(what), __FILE__, __LINE__);
-                return int(QDialog::Rejected);
-            }
-            Step step = std::move(m_steps.front());
-            m_steps.pop_front();
-            ++m_runs;
-            return step(d);
-        });
+        // Steps a test left unused must not answer the next test's dialogs.
+        while (!Done())
+            TestAsker().RunDialogStepDropped();
     }
-    ~DialogScript() { Quorvane::SetDialogRunner(std::move(m_old)); }
-    void Then(Step step) { m_steps.push_back(std::move(step)); }
-    int Runs() const { return m_runs; }
-    int Unexpected() const { return m_unexpected; }
-    bool Done() const { return m_steps.empty(); }
+    void Then(Step step) { TestAsker().Dialog(std::move(step)); }
+    int Runs() const { return TestAsker().dialogRuns - m_runsBefore; }
+    int Unexpected() const { return TestAsker().unexpected - m_unexpectedBefore; }
+    bool Done() const { return TestAsker().DialogsDone(); }
 
 private:
-    Quorvane::DialogRunner m_old;
-    std::deque<Step> m_steps;
-    int m_runs = 0;
-    int m_unexpected = 0;
+    int m_runsBefore;
+    int m_unexpectedBefore;
 };
 
+// Field messages shown while it lives.
 class MessageCapture {
 public:
-    MessageCapture()
-    {
-        m_old = Quorvane::SetMessageSink([this](QWidget*, const QString& text) { messages << text; });
-    }
-    ~MessageCapture() { Quorvane::SetMessageSink(std::move(m_old)); }
+    MessageCapture() : m_old(TestAsker().tellSink) { TestAsker().tellSink = &messages; }
+    ~MessageCapture() { TestAsker().tellSink = m_old; }
     QStringList messages;
 
 private:
-    Quorvane::MessageSink m_old;
+    QStringList* m_old;
 };
 
 class Recorder : public Diku::MClient {

@@ -42,12 +42,8 @@ Diku::DikuFileBase& FileOf(Document* doc)
 // Collects the messages the editors and views show.
 struct Messages {
     QStringList shown;
-    MessageSink earlier;
-    Messages()
-    {
-        earlier = SetMessageSink([this](QWidget*, const QString& text) { shown << text; });
-    }
-    ~Messages() { SetMessageSink(earlier); }
+    Messages() { TestAsker().tellSink = &shown; }
+    ~Messages() { TestAsker().tellSink = nullptr; }
 };
 
 // Opens the editor of the record through the list, types `text` into the field, presses OK and
@@ -57,7 +53,7 @@ void EditField(Editor& ed, Document* doc, int vnum, const char* field, const QSt
     ed.Activate(doc);
     auto* list = ed.ViewOf<CDikuViewBase>(doc);
     QVERIFY(list->ShowRecord(FileOf(doc).FindVnum(vnum)));
-    const DialogRunner earlier = SetDialogRunner([&](QDialog& dialog) {
+    TestAsker().dialogAll = [&](QDialog& dialog) {
         if (auto* line = dialog.findChild<QLineEdit*>(field))
             line->setText(text);
         else if (auto* box = dialog.findChild<QPlainTextEdit*>(field))
@@ -68,9 +64,9 @@ void EditField(Editor& ed, Document* doc, int vnum, const char* field, const QSt
         if (dialog.result() != QDialog::Accepted)
             dialog.reject();
         return dialog.result();
-    });
+    };
     QVERIFY(ed.Frame()->OnCommand(ID_EDIT_EDIT));
-    SetDialogRunner(earlier);
+    TestAsker().dialogAll = nullptr;
 }
 
 } // namespace
@@ -185,12 +181,12 @@ void FieldPathsTest::theDuplicateNumberQuestionSeesTheDocumentsRecords()
         Document* rooms = ed.Open(CopyOfExample(dir, "midgaard-lane.wld"));
         QVERIFY(rooms);
         QStringList asked;
-        const QuestionSink earlier = SetQuestionSink([&](QWidget*, const QString& text) {
+        TestAsker().answerAll = YesIf([&](QWidget*, const QString& text) {
             asked << text;
             return keepBoth;
         });
         EditField(ed, rooms, 4202, "vnumEdit", "4201");
-        SetQuestionSink(earlier);
+        TestAsker().answerAll = nullptr;
         QCOMPARE(asked, QStringList{"Room #4201 already exists. Keep both?"});
         int numbered4201 = 0;
         for (int i = 0; i < FileOf(rooms).Count(); ++i)

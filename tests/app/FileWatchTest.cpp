@@ -64,15 +64,20 @@ private:
         int reloads = 0;
         Watched()
         {
-            auto& hooks = app->Watch().UiHooks();
-            hooks.askOverwrite = [this](Quorvane::Document*, const QString& text) {
-                overwriteAsked << text;
-                return overwrite;
+            asker.answerAll = [this, saveChanges = asker.answerAll](const Diku::Asker::Question& q) {
+                if (q.buttons == Diku::Asker::Buttons::SaveDiscardCancel)
+                    return saveChanges(q);
+                // Whether to write over the file: a warning whose safe answer is No.
+                if (q.buttons != Diku::Asker::Buttons::YesNo || q.byDefault != Diku::Asker::Answer::No ||
+                    q.severity != Diku::Asker::Severity::Warning)
+                    QTest::qFail("not the overwrite question", __FILE__, __LINE__);
+                overwriteAsked << QString::fromStdString(q.text);
+                return overwrite ? Diku::Asker::Answer::Yes : Diku::Asker::Answer::No;
             };
-            hooks.showStatus = [this](const QString& text) {
+            QObject::connect(&app->Watch(), &Quorvane::FileWatch::statusShown, Frame(), [this](const QString& text) {
                 status = text;
                 reloads += text.contains("reloaded");
-            };
+            });
         }
         // The bar of the document's first window, if one is showing.
         Quorvane::ChangedOnDiskBar* Bar(Quorvane::Document* doc)
@@ -276,13 +281,13 @@ private slots:
             ed.Activate(doc);
             auto* list = ed.ViewOf<Quorvane::CDikuViewBase>(doc);
             QVERIFY(list->ShowRecord(ed.Rooms(doc).FindVnum(10)));
-            const Quorvane::DialogRunner earlier = Quorvane::SetDialogRunner([](QDialog& dialog) {
+            TestAsker().dialogAll = [](QDialog& dialog) {
                 dialog.findChild<QLineEdit*>("nameEdit")->setText("Lane");
                 dialog.accept();
                 return dialog.result();
-            });
+            };
             QVERIFY(ed.Frame()->OnCommand(Quorvane::ID_EDIT_EDIT));
-            Quorvane::SetDialogRunner(earlier);
+            TestAsker().dialogAll = nullptr;
             QCOMPARE(doc->UndoStack()->count(), 1);
             if (saveFirst)
                 QVERIFY(ed.Manager().SaveDocument(doc));

@@ -66,15 +66,14 @@ Diku::DikuFileBase& FileOf(Document* doc)
 // Records the records the editor hook was asked to show.
 struct EditSpy {
     QList<Diku::DikuItem*> edited;
-    Diku::EditHook previous;
     EditSpy()
     {
-        previous = Diku::SetEditHook([this](Diku::DikuItem& item, void*) {
+        TestAsker().editAll = [this](Diku::DikuItem& item, const Diku::RecordPlace&) {
             edited << &item;
             return 0;
-        });
+        };
     }
-    ~EditSpy() { Diku::SetEditHook(previous); }
+    ~EditSpy() { TestAsker().editAll = nullptr; }
 };
 
 } // namespace
@@ -221,8 +220,10 @@ void FindGoToTest::goToSelectsTheNumberInTheActiveWindow()
     ed.Activate(rooms);
     ed.Frame()->show();
     list->setFocus();
-    int asked = 4203;
-    ed.Frame()->askGoToNumber = [&asked]() -> std::optional<int> { return asked; };
+    script.Then([](QDialog& d) {
+        qobject_cast<QInputDialog*>(&d)->setIntValue(4203);
+        return int(QDialog::Accepted);
+    });
     script.Then(NoteEditor(shown));
     QVERIFY(ed.Frame()->OnCommand(ID_EDIT_GOTO));
     QCOMPARE(list->SelectedIndex(), FileOf(rooms).IndexOf(FileOf(rooms).FindVnum(4203)));
@@ -231,7 +232,6 @@ void FindGoToTest::goToSelectsTheNumberInTheActiveWindow()
     // A row the filter hides is shown again; an unknown number says so, keeps the selection and
     // opens nothing.
     list->Filter()->setText("4200-4201");
-    asked = 4205;
     script.Then(NoteEditor(shown));
     QVERIFY(ed.Frame()->GoToNumber(4205));
     QCOMPARE(list->Filter()->text(), QString());

@@ -52,6 +52,7 @@ private slots:
         QFETCH(QList<int>, perColumn);
         Diku::FlagSet flags(table == 32 ? ThirtyTwoNames : NineNames);
         QWidget parent;
+        TestAsker().Serve(parent);
         CFlagButton button(&parent);
         CFlagEditor editor(flags, false, &button);
         QCOMPARE(editor.Columns(), columns);
@@ -92,6 +93,7 @@ private slots:
         Diku::Room room;
         room.flags = 0x1u | (1u << 25);
         QWidget parent;
+        TestAsker().Serve(parent);
         CFlagButton button(&parent);
         button.Bind(&room.flags);
         DialogScript script;
@@ -116,6 +118,7 @@ private slots:
         Diku::Room room;
         room.flags = 0x2;
         QWidget parent;
+        TestAsker().Serve(parent);
         CFlagButton button(&parent);
         button.Bind(&room.flags);
         DialogScript script;
@@ -155,6 +158,7 @@ private slots:
     {
         Diku::FlagSet flags(HiddenNames, 0x3);
         QWidget parent;
+        TestAsker().Serve(parent);
         CFlagButton button(&parent);
         CFlagEditor editor(flags, false, &button);
         QCOMPARE(editor.Columns(), 0);

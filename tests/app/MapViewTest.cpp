@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
@@ -23,6 +24,7 @@
 #include "CSimView.h"
 #include "CMapView.h"
 #include "Commands.h"
+#include "ScriptedAsker.h"
 #include "map/MapPainter.h"
 
 using namespace Quorvane;
@@ -65,6 +67,7 @@ struct ExampleArea {
         AddExit(b, 0, 3);
         // Built by hand rather than read: the area starts as if just opened.
         doc.SetModifiedFlag(false);
+        TestAsker().Serve(map);
         map.resize(600, 600);
         map.OnInitialUpdate();
         map.show();
@@ -140,16 +143,22 @@ private slots:
         ExampleArea area;
         QVERIFY(QTest::qWaitForWindowExposed(&area.map));
         QWidget* vp = area.map.viewport();
-        QList<QPair<Room*, Room*>> links;
-        auto previous = CMapView::SetLinkHook([&](Room& s, Room& d, QWidget*) { links.append(qMakePair(&s, &d)); });
+        // The rooms the link dialog names, by their titles; cancelled, it changes nothing.
+        QList<QPair<QString, QString>> links;
+        const auto title = [](const Room* r) { return QString::fromStdString(r->Describe(Diku::Title)); };
+        TestAsker().dialogAll = [&](QDialog& d) {
+            links.append(qMakePair(d.findChild<QLabel*>("sourceTitle")->text(), d.findChild<QLabel*>("destTitle")->text()));
+            return int(QDialog::Rejected);
+        };
 
         QTest::mousePress(vp, Qt::LeftButton, Qt::ControlModifier, area.Center(area.a));
         QCOMPARE(area.map.Selected(), area.a);
         QTest::mouseMove(vp, area.Center(area.b));
         QTest::mouseRelease(vp, Qt::LeftButton, Qt::ControlModifier, area.Center(area.b));
         QCOMPARE(links.size(), 1);
-        QCOMPARE(links[0].first, area.a);
-        QCOMPARE(links[0].second, area.b);
+        QCOMPARE(links[0].first, title(area.a));
+        QCOMPARE(links[0].second, title(area.b));
+        QCOMPARE(area.a->exits.size(), std::size_t(1));
 
         // Released over empty map, or exactly where the press began: nothing opens.
         QTest::mousePress(vp, Qt::LeftButton, Qt::ControlModifier, area.Center(area.b));
@@ -157,7 +166,7 @@ private slots:
         QTest::mousePress(vp, Qt::LeftButton, Qt::ControlModifier, area.Center(area.b) + QPoint(3, 3));
         QTest::mouseRelease(vp, Qt::LeftButton, Qt::ControlModifier, area.Center(area.b) + QPoint(3, 3));
         QCOMPARE(links.size(), 1);
-        CMapView::SetLinkHook(previous);
+        TestAsker().dialogAll = nullptr;
     }
 
     void linkGestureAddsExitsBothWaysThroughTheDialog()
@@ -166,11 +175,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&area.map));
         QWidget* vp = area.map.viewport();
         QString title;
-        QTimer::singleShot(0, [&] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                title = dialog->windowTitle();
-                dialog->accept();
-            }
+        TestAsker().Dialog([&](QDialog& dialog) {
+            title = dialog.windowTitle();
+            dialog.accept();
+            return dialog.result();
         });
         QTest::mousePress(vp, Qt::LeftButton, Qt::ControlModifier, area.Center(area.c));
         QTest::mouseRelease(vp, Qt::LeftButton, Qt::ControlModifier, area.Center(area.a));
@@ -361,10 +369,21 @@ private slots:
         const Diku::MapRect before = area.map.PlaceOf(area.a);
         QWidget* vp = area.map.viewport();
         QStringList linked;
-        auto previousLink = CMapView::SetLinkHook(
-            [&](Room& s, Room& d, QWidget*) { linked << QString("%1>%2").arg(s.GetVnum()).arg(d.GetVnum()); });
+        // The link dialog names its rooms by their titles.
+        const auto vnumTitled = [&](const QString& title) {
+            for (const Room* r : {area.a, area.b, area.c})
+                if (QString::fromStdString(r->Describe(Diku::Title)) == title)
+                    return r->GetVnum();
+            return 0;
+        };
+        TestAsker().dialogAll = [&](QDialog& d) {
+            linked << QString("%1>%2")
+                          .arg(vnumTitled(d.findChild<QLabel*>("sourceTitle")->text()))
+                          .arg(vnumTitled(d.findChild<QLabel*>("destTitle")->text()));
+            return int(QDialog::Rejected);
+        };
         int edited = 0;
-        auto previousEdit = Diku::SetEditHook([&](Diku::DikuItem&, void*) { ++edited; return 0; });
+        TestAsker().editAll = [&](Diku::DikuItem&, const Diku::RecordPlace&) { ++edited; return 0; };
         for (const Step& step : steps) {
             const QPoint p = step.at(area);
             switch (step.kind) {
@@ -375,8 +394,8 @@ private slots:
             case Escape: QTest::keyClick(&area.map, Qt::Key_Escape); break;
             }
         }
-        CMapView::SetLinkHook(previousLink);
-        Diku::SetEditHook(previousEdit);
+        TestAsker().dialogAll = nullptr;
+        TestAsker().editAll = nullptr;
 
         QCOMPARE(area.map.CurrentTool(), nullptr);  // every gesture is over
         QCOMPARE(area.map.Selected() ? area.map.Selected()->GetVnum() : 0, selected);
@@ -771,6 +790,23 @@ private slots:
         QCOMPARE(error, QString("Choose a file name ending in .png or .svg."));
         QVERIFY(!area.map.ExportTo(dir.filePath("no/such/folder/map.png"), &error));
         QVERIFY(error.startsWith("Cannot write"));
+
+        // Through the menu: the path asked for, the kind the chosen filter names when the name
+        // has no ending, and a failure told rather than passed over.
+        ScriptedAsker& asker = TestAsker();
+        asker.Reset();
+        asker.Files({dir.filePath("chosen")}, "SVG drawing (*.svg)");
+        area.map.ExportMapDialog();
+        QVERIFY(QFile::exists(dir.filePath("chosen.svg")));
+        asker.Files({dir.filePath("no/such/folder/map.png")}, "PNG image (*.png)");
+        area.map.ExportMapDialog();
+        QCOMPARE(asker.told.size(), 1);
+        QVERIFY(asker.told.front().startsWith("Cannot write"));
+        asker.Files({});  // cancelled: nothing written, nothing told
+        area.map.ExportMapDialog();
+        QCOMPARE(asker.log, (QStringList{"files: Export Map", "files: Export Map", "tell: " + asker.told.front(),
+                                         "files: Export Map"}));
+        QVERIFY(asker.Done());
     }
 
     void tooltipNamesSectorFlagsAndExits()
@@ -844,12 +880,12 @@ private slots:
             QCOMPARE(area.map.Selected(), step.expected);
         }
         int edits = 0;
-        auto previous = Diku::SetEditHook([&](Diku::DikuItem& item, void*) {
+        TestAsker().editAll = [&](Diku::DikuItem& item, const Diku::RecordPlace&) {
             edits += &item == area.a;
             return 0;
-        });
+        };
         QTest::keyClick(&area.map, Qt::Key_Return);
-        Diku::SetEditHook(previous);
+        TestAsker().editAll = nullptr;
         QCOMPARE(edits, 1);
 
         // Single keys zoom and fit while the map has the focus.

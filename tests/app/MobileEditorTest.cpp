@@ -59,7 +59,7 @@ private slots:
         QFETCH(QString, message);
         Mobile mob = SampleMobile();
         Recorder rec(mob);
-        CMobileEditor editor(mob, nullptr);
+        CMobileEditor editor(mob, AskerHost());
         Child<QLineEdit>(&editor, field.toLatin1().constData())->setText(text);
         MessageCapture messages;
         editor.setResult(-1);
@@ -74,7 +74,7 @@ private slots:
         Mobile mob = SampleMobile();
         mob.SetVnum(-7);
         Recorder rec(mob);
-        CMobileEditor editor(mob, nullptr);
+        CMobileEditor editor(mob, AskerHost());
         editor.accept();
         QCOMPARE(editor.result(), int(QDialog::Accepted));
         QCOMPARE(mob.GetVnum(), -7);
@@ -85,7 +85,7 @@ private slots:
     {
         Mobile mob = SampleMobile();
         mob.sound = std::string(80, 's') + "\r\n";
-        CMobileEditor editor(mob, nullptr);
+        CMobileEditor editor(mob, AskerHost());
         auto* view = Child<QLineEdit>(&editor, "viewEdit");
         view->clear();
         QTest::keyClicks(view, QString(80, 'v'));
@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(mob.sound, std::string(80, 's') + "\r\n");
         QCOMPARE(mob.view, std::string(77, 'v') + "\r\n");
         // A line the builder typed is held to the limit, line by line.
-        CMobileEditor again(mob, nullptr);
+        CMobileEditor again(mob, AskerHost());
         Child<QPlainTextEdit>(&again, "soundEdit")->setPlainText(QString(80, 's') + "\n" + QString(78, 't'));
         again.accept();
         QCOMPARE(messages.messages, QStringList{"Sound: Enter no more than 77 characters."});
@@ -119,7 +119,7 @@ private slots:
                     "The old man says 'What is your favorite colour?'.\r\n";
         const std::string before = mob.sound;
         Recorder rec(mob);
-        CMobileEditor editor(mob, nullptr);
+        CMobileEditor editor(mob, AskerHost());
         QCOMPARE(Child<QPlainTextEdit>(&editor, "soundEdit")->toPlainText().count('\n'), 5);
         Child<QLineEdit>(&editor, "goldEdit")->setText("12");
         editor.accept();
@@ -130,7 +130,7 @@ private slots:
     void textsAreFoldedOrOnlyEndedAsTheirFieldsWant()
     {
         Mobile mob = SampleMobile();
-        CMobileEditor editor(mob, nullptr);
+        CMobileEditor editor(mob, AskerHost());
         const QString sound = QString("The guard hums a tune that rises and falls with the wind over the walls ok");
         QVERIFY(sound.size() > 72 && sound.size() <= 77);
         Child<QPlainTextEdit>(&editor, "soundEdit")->setPlainText(sound);
@@ -152,7 +152,7 @@ private slots:
         Mobile expected = SampleMobile();
         expected.level = 10;
         expected.Standardize();
-        CMobileEditor editor(mob, nullptr);
+        CMobileEditor editor(mob, AskerHost());
         Child<QLineEdit>(&editor, "levelEdit")->setText("10");
         Click(&editor, "standardizeButton");
         QCOMPARE(Child<QLineEdit>(&editor, "damageEdit")->text(), QString::fromStdString(expected.damage));
@@ -170,7 +170,7 @@ private slots:
     {
         Mobile mob = SampleMobile();
         Recorder rec(mob);
-        CMobileEditor editor(mob, nullptr);
+        CMobileEditor editor(mob, AskerHost());
         Child<QLineEdit>(&editor, "actionEdit")->setText("a city guard");
         Child<QLineEdit>(&editor, "goldEdit")->setText("12");
         Child<QComboBox>(&editor, "sexCombo")->setCurrentIndex(2);
@@ -187,7 +187,7 @@ private slots:
     {
         Mobile mob = SampleMobile();
         Recorder rec(mob);
-        CMobileEditor editor(mob, nullptr);
+        CMobileEditor editor(mob, AskerHost());
         editor.accept();
         QVERIFY(rec.notes.empty());
         QCOMPARE(mob.sound, std::string());
@@ -202,7 +202,7 @@ private slots:
         Mobile mob = SampleMobile();
         mob.race = 200;
         mob.position = 9;
-        CMobileEditor editor(mob, nullptr);
+        CMobileEditor editor(mob, AskerHost());
         QCOMPARE(Child<QComboBox>(&editor, "raceCombo")->currentText(), QStringLiteral("Unnamed 200"));
         editor.accept();
         QCOMPARE(mob.race.Value(), 200);
@@ -215,7 +215,7 @@ private slots:
         QCOMPARE(mob.position.Value(), 8);  // a new mobile stands
         mob.position = 8;
         mob.defaultPosition = 7;
-        CMobileEditor editor(mob, nullptr);
+        CMobileEditor editor(mob, AskerHost());
         auto* position = Child<QComboBox>(&editor, "positionCombo");
         auto* standing = Child<QComboBox>(&editor, "defaultPositionCombo");
         QCOMPARE(position->count(), 9);
@@ -234,7 +234,7 @@ private slots:
     void procsListUsesTheMobileChooser()
     {
         Mobile mob = SampleMobile();
-        CMobileEditor editor(mob, nullptr);
+        CMobileEditor editor(mob, AskerHost());
         auto* procs = Child<QListWidget>(&editor, "procsList");
         DialogScript script;
         script.Then(Press("okButton", [](QDialog& d) {
@@ -257,7 +257,7 @@ private slots:
     {
         Diku::AreFile area;
         QCOMPARE(area.Load(QUORVANE_EXAMPLES "/midgaard-lane.are"), 0);
-        CMobileEditor editor(*area.mobiles.Get(0), nullptr);
+        CMobileEditor editor(*area.mobiles.Get(0), AskerHost());
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         QCOMPARE(CutOffWidgets(editor), QStringList());
@@ -273,13 +273,12 @@ private slots:
 
     void editHookDrivesTheMobileEditor()
     {
-        Quorvane::InstallEditors();
         Mobile mob = SampleMobile();
         DialogScript script;
         script.Then(Press("prevButton"));
-        QCOMPARE(mob.Edit(nullptr), -1);
+        QCOMPARE(mob.Edit(TestAsker(), AskerHost()), -1);
         script.Then(Press("nextButton"));
-        QCOMPARE(mob.Edit(nullptr), 1);
+        QCOMPARE(mob.Edit(TestAsker(), AskerHost()), 1);
     }
 };
 

@@ -66,15 +66,14 @@ void DoubleClick(QTreeWidget* tree, QTreeWidgetItem* item)
 // Records which record each editor was opened for.
 struct EditorSpy {
     QStringList opened;
-    Diku::EditHook previous;
     EditorSpy()
     {
-        previous = Diku::SetEditHook([this](Diku::DikuItem& item, void*) {
+        TestAsker().editAll = [this](Diku::DikuItem& item, const Diku::RecordPlace&) {
             opened << QString::fromStdString(item.SectionName()) + QLatin1Char(' ') + QString::number(item.GetVnum());
             return 0;
-        });
+        };
     }
-    ~EditorSpy() { Diku::SetEditHook(previous); }
+    ~EditorSpy() { TestAsker().editAll = nullptr; }
 };
 
 } // namespace
@@ -161,12 +160,12 @@ void ProblemsPaneTest::doubleClickOpensTheRecordOfAReadingProblem()
     QVERIFY2(entry, qPrintable(ed.Frame()->Problems()->Lines().join('\n')));
 
     QStringList titles;
-    auto previous = Diku::SetEditHook([&titles](Diku::DikuItem& item, void*) {
+    TestAsker().editAll = [&titles](Diku::DikuItem& item, const Diku::RecordPlace&) {
         titles << QString::fromStdString(item.GetName());
         return 0;
-    });
+    };
     DoubleClick(tree, entry);
-    Diku::SetEditHook(previous);
+    TestAsker().editAll = nullptr;
     QCOMPARE(titles, QStringList{"Second"});
     auto* view = ed.ViewOf<CDikuViewBase>(rooms);
     QVERIFY(view);

@@ -55,20 +55,19 @@ class EditorScript {
 public:
     explicit EditorScript(std::vector<int> answers) : m_answers(std::move(answers))
     {
-        m_previous = Diku::SetEditHook([this](Diku::DikuItem& item, void*) {
+        TestAsker().editAll = [this](Diku::DikuItem& item, const Diku::RecordPlace&) {
             visited.push_back(item.GetVnum());
             if (m_next >= m_answers.size())
                 return 0;
             return m_answers[m_next++];
-        });
+        };
     }
-    ~EditorScript() { Diku::SetEditHook(m_previous); }
+    ~EditorScript() { TestAsker().editAll = nullptr; }
     std::vector<int> visited;
 
 private:
     std::vector<int> m_answers;
     std::size_t m_next = 0;
-    Diku::EditHook m_previous;
 };
 
 } // namespace
@@ -282,17 +281,17 @@ void RecordListTest::editWalksThroughNextAndPrev()
     {
         // Records are taken by position: after an edit that renumbers, Next goes to whatever follows.
         std::vector<int> visited;
-        Diku::EditHook previous = Diku::SetEditHook([&visited](Diku::DikuItem& item, void*) {
+        TestAsker().editAll = [&visited](Diku::DikuItem& item, const Diku::RecordPlace&) {
             visited.push_back(item.GetVnum());
             if (item.GetVnum() == 1000) {
                 item.SetVnum(5000);  // moves to the end
                 return 1;
             }
             return 0;
-        });
+        };
         Select(view, {0});
         view->RunCommand(ID_EDIT_EDIT);
-        Diku::SetEditHook(previous);
+        TestAsker().editAll = nullptr;
         QCOMPARE(visited, (std::vector<int>{1000, 1002}));
         QCOMPARE(Rows(view).last(), view->model()->index(2, 0).data().toString());
         QVERIFY(Rows(view).last().startsWith("5000 - "));
@@ -404,7 +403,7 @@ void RecordListTest::closingAModifiedDocumentAsksToSave()
 
     doc = ed.New(135);
     AsRecordDoc(doc)->File().NewItem();
-    ed.answer = QMessageBox::Cancel;
+    ed.answer = Diku::Asker::Answer::Cancel;
     QVERIFY(!doc->Frames().front()->close());
     QCOMPARE(ed.asked, QStringList{doc->Title()});
     QCOMPARE(ed.Manager().Documents().size(), std::size_t(1));
@@ -421,7 +420,7 @@ void RecordListTest::closingAModifiedDocumentAsksToSave()
     QCOMPARE(doc->Frames().size(), 1);
     QCOMPARE(ed.asked.size(), 2);
 
-    ed.answer = QMessageBox::Discard;
+    ed.answer = Diku::Asker::Answer::No;
     QVERIFY(doc->Frames().front()->close());
     QCOMPARE(ed.asked.size(), 3);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -430,7 +429,7 @@ void RecordListTest::closingAModifiedDocumentAsksToSave()
     // Save answers the question by saving; a failed save keeps the window open.
     doc = ed.New(135);
     AsRecordDoc(doc)->File().NewItem();
-    ed.answer = QMessageBox::Save;
+    ed.answer = Diku::Asker::Answer::Yes;
     ed.savePath = "/nonexistent-folder/shops.shp";
     QVERIFY(!doc->Frames().front()->close());
     QCOMPARE(ed.errors.size(), 1);

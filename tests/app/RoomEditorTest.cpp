@@ -76,7 +76,7 @@ private slots:
     {
         Room room = SampleRoom();
         room.teleRoom = 3001;
-        CRoomEditor editor(room, nullptr);
+        CRoomEditor editor(room, AskerHost());
         auto* teleFlags = Child<CFlagButton>(&editor, "teleFlagsButton");
         QVERIFY(teleFlags->isEnabled());
         QVERIFY(Child<QLineEdit>(&editor, "teleTimeEdit")->isEnabled());
@@ -99,7 +99,7 @@ private slots:
     void riverAndMobLimitFollowTerrainAndTunnel()
     {
         Room room = SampleRoom();
-        CRoomEditor editor(room, nullptr);
+        CRoomEditor editor(room, AskerHost());
         auto* terrain = Child<QComboBox>(&editor, "terrainCombo");
         auto* river = Child<QComboBox>(&editor, "riverCombo");
         QVERIFY(!river->isEnabled());
@@ -132,7 +132,7 @@ private slots:
         QFETCH(int, stored);
         Room room = SampleRoom();
         room.sector = sector;
-        CRoomEditor editor(room, nullptr);
+        CRoomEditor editor(room, AskerHost());
         auto* terrain = Child<QComboBox>(&editor, "terrainCombo");
         QCOMPARE(terrain->count(), 11);
         QCOMPARE(terrain->currentIndex(), 10);
@@ -147,7 +147,7 @@ private slots:
     {
         Room room = SampleRoom();
         Recorder rec(room);
-        CRoomEditor editor(room, nullptr);
+        CRoomEditor editor(room, AskerHost());
         Child<QLineEdit>(&editor, "nameEdit")->setText("The Old Temple");
         Child<QPlainTextEdit>(&editor, "descEdit")->setPlainText("A cold hall.");
         Child<QLineEdit>(&editor, "teleTimeEdit")->setText("60");
@@ -168,7 +168,7 @@ private slots:
             line += QStringLiteral("word%1 ").arg(i);
         line = line.trimmed();
         {
-            CRoomEditor editor(room, nullptr);
+            CRoomEditor editor(room, AskerHost());
             Child<QPlainTextEdit>(&editor, "descEdit")->setPlainText(line);
             editor.accept();
         }
@@ -180,7 +180,7 @@ private slots:
         }
         QVERIFY(lines > 1);
         // Reopened, the box shows the lines as stored, so that typing changes only its own lines.
-        CRoomEditor reopened(room, nullptr);
+        CRoomEditor reopened(room, AskerHost());
         QString stored = Quorvane::ToQ(room.description);
         stored.chop(2);
         stored.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -197,14 +197,14 @@ private slots:
         first += "ends";
         room.description = first + "\r\nshort line\r\n";
         {
-            CRoomEditor editor(room, nullptr);
+            CRoomEditor editor(room, AskerHost());
             auto* box = Child<QPlainTextEdit>(&editor, "descEdit");
             box->setPlainText(box->toPlainText() + QStringLiteral("\nA new line."));
             editor.accept();
         }
         QCOMPARE(room.description, first + "\r\nshort line\r\nA new line.\r\n");
         {
-            CRoomEditor editor(room, nullptr);
+            CRoomEditor editor(room, AskerHost());
             auto* box = Child<QPlainTextEdit>(&editor, "descEdit");
             auto* rewrap = box->findChild<QAction*>(QStringLiteral("rewrapAction"));
             QVERIFY(rewrap);
@@ -228,12 +228,12 @@ private slots:
         Room& room = *file.Find(1703);
         QVERIFY(room.DamagedLine() != 0);
         QString asked;
-        const auto old = Quorvane::SetQuestionSink([&](QWidget*, const QString& text) {
+        TestAsker().answerAll = YesIf([&](QWidget*, const QString& text) {
             asked = text;
             return false;
         });
         {
-            CRoomEditor editor(room, nullptr);
+            CRoomEditor editor(room, AskerHost());
             Child<QLineEdit>(&editor, "nameEdit")->setText("Corridor West");
             editor.accept();
         }
@@ -243,7 +243,7 @@ private slots:
         // An extra description has no place after the cut-short room line: the editor names the
         // line it would drop, and No leaves the room as it was.
         {
-            CRoomEditor editor(room, nullptr);
+            CRoomEditor editor(room, AskerHost());
             auto* descs = Child<QListWidget>(&editor, "descsList");
             DialogScript script;
             script.Then(Press("okButton", [](QDialog& d) {
@@ -255,7 +255,7 @@ private slots:
         }
         QVERIFY2(asked.contains(QStringLiteral("17 0")), qPrintable(asked));
         QVERIFY(room.extraDescs.empty());
-        Quorvane::SetQuestionSink(old);
+        TestAsker().answerAll = nullptr;
     }
 
     void checksKeepTheDialogOpenAndTheRoomUntouched_data()
@@ -279,7 +279,7 @@ private slots:
         room.teleRoom = 3002;
         room.sector = 7;
         Recorder rec(room);
-        CRoomEditor editor(room, nullptr);
+        CRoomEditor editor(room, AskerHost());
         editor.show();
         auto* edit = Child<QLineEdit>(&editor, field.toLatin1().constData());
         QVERIFY(edit->isEnabled());
@@ -297,7 +297,7 @@ private slots:
     void exitListEditsAddsAndRemoves()
     {
         Room room = SampleRoom();
-        CRoomEditor editor(room, nullptr);
+        CRoomEditor editor(room, AskerHost());
         auto* exits = Child<QListWidget>(&editor, "exitsList");
         QCOMPARE(Rows(exits), (QStringList{"north\t3005\tdoor gate", ">>NEW<<"}));
         DialogScript script;
@@ -328,7 +328,7 @@ private slots:
         exit.direction = 7;
         exit.toRoom = 3002;
         exit.description = "A long way down.\r\n";
-        CExitEditor editor(exit, nullptr);
+        CExitEditor editor(exit, AskerHost());
         QCOMPARE(Child<QComboBox>(&editor, "dirCombo")->currentIndex(), 6);
         Child<QLineEdit>(&editor, "keyEdit")->setText("3010");
         editor.accept();
@@ -337,7 +337,7 @@ private slots:
         QCOMPARE(exit.description, std::string("A long way down.\r\n"));
 
         // An emptied description stays empty rather than becoming a blank line.
-        CExitEditor again(exit, nullptr);
+        CExitEditor again(exit, AskerHost());
         Child<QPlainTextEdit>(&again, "descEdit")->clear();
         again.accept();
         QCOMPARE(exit.description, std::string());
@@ -368,7 +368,7 @@ private slots:
             exit.direction = 1;
             exit.toRoom = 3001;
             exit.key = 12;
-            CExitEditor editor(exit, nullptr);
+            CExitEditor editor(exit, AskerHost());
             Child<QLineEdit>(&editor, "destEdit")->setText(c.dest);
             Child<QLineEdit>(&editor, "keyEdit")->setText(c.key);
             MessageCapture messages;
@@ -400,7 +400,7 @@ private slots:
             Room a, b;
             a.SetVnum(3001);
             b.SetVnum(3002);
-            CNewExitDialog dialog(a, b, nullptr);
+            CNewExitDialog dialog(a, b, AskerHost());
             Child<QLineEdit>(&dialog, "keyEdit")->setText(c.key);
             MessageCapture messages;
             dialog.setResult(-1);
@@ -421,7 +421,7 @@ private slots:
     void newExtraDescWithoutKeywordsIsDropped()
     {
         Room room = SampleRoom();
-        CRoomEditor editor(room, nullptr);
+        CRoomEditor editor(room, AskerHost());
         auto* descs = Child<QListWidget>(&editor, "descsList");
         DialogScript script;
         script.Then(Press("okButton", [](QDialog& d) {
@@ -441,7 +441,7 @@ private slots:
     void deleteKeyRemovesElementsButNotTheNewRow()
     {
         Room room = SampleRoom();
-        CRoomEditor editor(room, nullptr);
+        CRoomEditor editor(room, AskerHost());
         auto* procs = Child<QListWidget>(&editor, "procsList");
         procs->setCurrentRow(1);
         QTest::keyClick(procs, Qt::Key_Delete);
@@ -460,7 +460,7 @@ private slots:
         for (auto [name, shown] : {std::pair<std::string, QString>{"", "bank"}, {"DON", "Donation"},
                                    {"my_proc", "my_proc"}}) {
             std::string edited = name;
-            CProcEditor chooser(CProcEditor::RoomProcs, edited, nullptr);
+            CProcEditor chooser(CProcEditor::RoomProcs, edited, AskerHost());
             QCOMPARE(Child<QComboBox>(&chooser, "procCombo")->currentText(), shown);
             chooser.accept();
             QCOMPARE(QString::fromStdString(edited), shown);
@@ -487,7 +487,6 @@ private slots:
         QFETCH(QString, button);
         QFETCH(int, result);
         QFETCH(bool, written);
-        Quorvane::InstallEditors();
         Room room = SampleRoom();
         QWidget parent;
         DialogScript script;
@@ -500,7 +499,7 @@ private slots:
             Click(&d, name.constData());
             return d.result();
         });
-        QCOMPARE(room.Edit(&parent), result);
+        QCOMPARE(room.Edit(TestAsker(), &parent), result);
         QCOMPARE(seenParent, &parent);
         QCOMPARE(room.GetName() == "Renamed", written);
     }
@@ -517,7 +516,7 @@ private slots:
         east.description = "Old way.\r\n";
         a.exits.push_back(east);
         Recorder recA(a), recB(b);
-        CNewExitDialog dialog(a, b, nullptr);
+        CNewExitDialog dialog(a, b, AskerHost());
         QCOMPARE(Child<QComboBox>(&dialog, "sourceDirCombo")->currentIndex(), 1);
         QCOMPARE(Child<QComboBox>(&dialog, "destDirCombo")->currentIndex(), 3);
         QCOMPARE(Child<QLabel>(&dialog, "sourceTitle")->text(), QStringLiteral("3001 - The Temple"));
@@ -557,7 +556,7 @@ private slots:
         QCOMPARE(area.Load(QUORVANE_EXAMPLES "/midgaard-lane.are"), 0);
         Room* room = area.rooms.Find(4202);
         QVERIFY(room);
-        CRoomEditor editor(*room, nullptr);
+        CRoomEditor editor(*room, AskerHost());
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         QStringList cut = CutOffWidgets(editor);

@@ -52,9 +52,9 @@ void ShellTest::importIsEnabledOnlyInSuperUserMode()
         TestShell::SetSuperUser(c.setting);
         Editor ed;
         int asked = 0;
-        ed.app->chooseImportPath = [&asked] {
-            ++asked;
-            return QString();
+        ed.asker.filesAll = [&asked](Diku::Asker::FileMode mode, const QString& title) {
+            asked += mode == Diku::Asker::FileMode::Open && title == "Import";
+            return QStringList();
         };
         QCOMPARE(g_superUser, c.enabled);
         QCOMPARE(ed.Frame()->Action(ID_FILE_IMPORT)->isEnabled(), c.enabled);
@@ -76,7 +76,7 @@ void ShellTest::importMakesAnUntitledArea()
     TestShell::SetSuperUser(1);
     Editor ed;
     QVERIFY(ed.app->m_pAreaTemplate);
-    ed.app->chooseImportPath = [] { return QStringLiteral(QUORVANE_FIXTURES "/merc/hollow.are"); };
+    ed.asker.Files({QStringLiteral(QUORVANE_FIXTURES "/merc/hollow.are")});
     QVERIFY(ed.Frame()->OnCommand(ID_FILE_IMPORT));
     QCOMPARE(ed.Manager().Documents().size(), std::size_t(1));
     Document* doc = ed.Manager().Documents().front();
@@ -125,7 +125,7 @@ void ShellTest::importSendsItsProblemsToTheProblemsPane()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("#ROOMS\n#99999999999\nA room~\n~\n0 0 1\nS\n#4\nB room~\n~\n0 0 1\nS\n#0\n#$\n");
     }
-    ed.app->chooseImportPath = [&path] { return path; };
+    ed.asker.Files({path});
     QVERIFY(ed.Frame()->OnCommand(ID_FILE_IMPORT));
     QCOMPARE(ed.Manager().Documents().size(), std::size_t(1));
     QCOMPARE(ed.Manager().Documents().front()->AreaFile()->rooms.Count(), 1);
@@ -221,11 +221,12 @@ void ShellTest::readingProblemsAreShownWithTheFileName()
 void ShellTest::startingWithoutFilesShowsTheStartPage()
 {
     TestShell::SettingsDir();
-    CQuorvane app;
+    ScriptedAsker asker;
+    CQuorvane app(&asker);
     int asked = 0;
-    app.chooseNewType = [&app, &asked]() -> DocumentType* {
+    asker.itemAll = [&app, &asked](const QString& title, const QStringList& items) {
         ++asked;
-        return app.Manager().TypeById(135);
+        return title == "New" ? int(items.indexOf(app.Manager().TypeById(135)->NewName())) : -1;
     };
     // Nothing is asked at start; New on the start page asks for the type as File > New does.
     QVERIFY(app.InitInstance({}));
@@ -239,9 +240,11 @@ void ShellTest::startingWithoutFilesShowsTheStartPage()
     QVERIFY(!app.MainFrame()->StartPageShown());
 
     // Named files that cannot be opened end the start-up.
-    CQuorvane failing;
-    failing.Manager().Hooks().showError = [](const QString&, const QString&) {};
+    ScriptedAsker told;
+    CQuorvane failing(&told);
     QVERIFY(!failing.InitInstance({"/nonexistent-folder/a.wld"}));
+    QCOMPARE(told.told.size(), 1);
+    QVERIFY(told.told.front().startsWith("Cannot open "));
 }
 
 void ShellTest::aboutShowsTheVersionLine()

@@ -14,6 +14,7 @@
 #include "CMainFrame.h"
 #include "CQuorvane.h"
 #include "DocumentManager.h"
+#include "ScriptedAsker.h"
 
 namespace TestShell {
 
@@ -43,31 +44,40 @@ inline void SetSuperUser(const QVariant& value)
 
 struct Editor {
     std::unique_ptr<Quorvane::CQuorvane> app;
+    // The answers below stand for every question of their kind; TestAsker() logs each.
+    ScriptedAsker& asker = TestAsker();
     QStringList errors;
     QStringList asked;  // titles of documents the save prompt was shown for
     QStringList informed;  // messages that needed no answer (the import summary)
-    QMessageBox::StandardButton answer = QMessageBox::Discard;
+    Diku::Asker::Answer answer = Diku::Asker::Answer::No;  // Save (Yes), Discard (No) or Cancel
     QString savePath;
     int saveNameAsked = 0;  // times the save-as path chooser was shown
 
     Editor()
     {
         SettingsDir();
-        app = std::make_unique<Quorvane::CQuorvane>();
-        app->chooseNewType = [] { return nullptr; };
-        app->chooseOpenFiles = [] { return QStringList(); };
-        app->chooseImportPath = [] { return QString(); };
-        app->askImportMerc = [](const QString&) { return false; };
-        app->showInformation = [this](const QString&, const QString& text) { informed << text; };
-        auto& hooks = app->Manager().Hooks();
-        hooks.showError = [this](const QString&, const QString& text) { errors << text; };
-        hooks.askSave = [this](Quorvane::Document* d) {
-            asked << d->Title();
+        asker.Reset();
+        asker.answerAll = [this](const Diku::Asker::Question& q) {
+            if (q.buttons != Diku::Asker::Buttons::SaveDiscardCancel) {
+                QTest::qFail(qPrintable("a question the test did not script: " + QString::fromStdString(q.text)),
+                             __FILE__, __LINE__);
+                return Diku::Asker::Answer::No;
+            }
+            // "Save changes to <title>?"
+            asked << QString::fromStdString(q.text).mid(16).chopped(1);
             return answer;
         };
-        hooks.chooseSavePath = [this](Quorvane::Document*) {
+        asker.filesAll = [this](Diku::Asker::FileMode mode, const QString&) {
+            if (mode != Diku::Asker::FileMode::Save)
+                return QStringList();
             ++saveNameAsked;
-            return savePath;
+            return savePath.isEmpty() ? QStringList() : QStringList{savePath};
+        };
+        asker.itemAll = [](const QString&, const QStringList&) { return -1; };
+        app = std::make_unique<Quorvane::CQuorvane>(&asker);
+        // Messages: the import summary is information, everything else an error.
+        asker.tellAll = [this](Diku::Asker::Severity severity, const QString& text) {
+            (severity == Diku::Asker::Severity::Information ? informed : errors) << text;
         };
         app->InitInstance({});
     }
@@ -76,6 +86,7 @@ struct Editor {
     {
         app->Manager().CloseAllDocumentsWithoutAsking();
         app.reset();
+        asker.Reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 

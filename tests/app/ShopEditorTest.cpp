@@ -37,7 +37,7 @@ private slots:
         QFETCH(QString, message);
         Shop shop;
         Recorder rec(shop);
-        CShopEditor editor(shop, nullptr);
+        CShopEditor editor(shop, AskerHost());
         Child<QLineEdit>(&editor, field.toLatin1().constData())->setText(text);
         MessageCapture messages;
         editor.setResult(-1);
@@ -52,7 +52,7 @@ private slots:
         Shop shop;
         shop.buyProfit = 1.0;
         shop.sellProfit = 0.123456789012;
-        CShopEditor editor(shop, nullptr);
+        CShopEditor editor(shop, AskerHost());
         QCOMPARE(Child<QLineEdit>(&editor, "buyEdit")->text(), QStringLiteral("1"));
         QCOMPARE(Child<QLineEdit>(&editor, "sellEdit")->text(), QStringLiteral("0.123456789012"));
         Child<QLineEdit>(&editor, "buyEdit")->setText(" 1.5 ");
@@ -66,7 +66,7 @@ private slots:
         Shop shop;
         // Real shops carry longer messages (78 characters); untouched, they pass as they are.
         shop.tellBuy = std::string(78, 'b');
-        CShopEditor editor(shop, nullptr);
+        CShopEditor editor(shop, AskerHost());
         auto* wrong = Child<QPlainTextEdit>(&editor, "wrongTypeEdit");
         wrong->clear();
         wrong->setFocus();
@@ -78,7 +78,7 @@ private slots:
         QCOMPARE(shop.tellBuy, std::string(78, 'b'));
         QCOMPARE(shop.wrongType, std::string(70, 'w'));
         // A message typed over two lines keeps both, each held to the limit.
-        CShopEditor again(shop, nullptr);
+        CShopEditor again(shop, AskerHost());
         auto* sell = Child<QPlainTextEdit>(&again, "tellSellEdit");
         sell->setPlainText(QString(71, 's'));
         again.accept();
@@ -100,7 +100,7 @@ private slots:
         shop.trades[0] = 20;
         shop.trades[1] = 3;
         shop.withWho = 6;
-        CShopEditor editor(shop, nullptr);
+        CShopEditor editor(shop, AskerHost());
         auto* broke = Child<QComboBox>(&editor, "ifBrokeCombo");
         QCOMPARE(broke->count(), 3);
         QCOMPARE(broke->currentText(), QStringLiteral("Unnamed 2"));
@@ -122,7 +122,7 @@ private slots:
         shop.keeper = 3000;
         shop.room = 3001;
         Recorder rec(shop);
-        CShopEditor editor(shop, nullptr);
+        CShopEditor editor(shop, AskerHost());
         QCOMPARE(Child<QLabel>(&editor, "keeperText")->text(), QString());
         QCOMPARE(Child<QLabel>(&editor, "roomText")->text(), QString());
         Child<QComboBox>(&editor, "ifBrokeCombo")->setCurrentIndex(1);
@@ -134,7 +134,7 @@ private slots:
     {
         Shop shop;
         Recorder rec(shop);
-        CShopEditor editor(shop, nullptr);
+        CShopEditor editor(shop, AskerHost());
         Child<QLineEdit>(&editor, "vnumEdit")->setText("12");
         Child<QPlainTextEdit>(&editor, "keeperNoItemEdit")->setPlainText("%s No.");
         Child<QLineEdit>(&editor, "close2Edit")->setText("23");
@@ -149,7 +149,7 @@ private slots:
     {
         Diku::AreFile area;
         QCOMPARE(area.Load(QUORVANE_EXAMPLES "/midgaard-lane.are"), 0);
-        CShopEditor editor(*area.shops.Get(0), nullptr);
+        CShopEditor editor(*area.shops.Get(0), AskerHost());
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         QCOMPARE(CutOffWidgets(editor), QStringList());
@@ -165,13 +165,12 @@ private slots:
 
     void editHookDrivesTheShopEditor()
     {
-        Quorvane::InstallEditors();
         Shop shop;
         DialogScript script;
         script.Then(Press("prevButton"));
-        QCOMPARE(shop.Edit(nullptr), -1);
+        QCOMPARE(shop.Edit(TestAsker(), AskerHost()), -1);
         script.Then(Press("cancelButton"));
-        QCOMPARE(shop.Edit(nullptr), 0);
+        QCOMPARE(shop.Edit(TestAsker(), AskerHost()), 0);
     }
 };
 

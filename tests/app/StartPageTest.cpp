@@ -115,8 +115,8 @@ void StartPageTest::startPageListsRecentFilesAndOpensThem()
     QVERIFY(ed.Manager().ActiveDocument()->AreaFile());
 
     int opened = 0;
-    ed.app->chooseOpenFiles = [&opened] {
-        ++opened;
+    ed.asker.filesAll = [&opened](Diku::Asker::FileMode mode, const QString& title) {
+        opened += mode == Diku::Asker::FileMode::OpenMany && title == "Open";
         return QStringList();
     };
     page->OpenButton()->click();

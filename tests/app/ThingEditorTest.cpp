@@ -65,7 +65,7 @@ private slots:
         QFETCH(QString, message);
         Thing thing = SampleThing();
         Recorder rec(thing);
-        CThingEditor editor(thing, nullptr);
+        CThingEditor editor(thing, AskerHost());
         Child<QLineEdit>(&editor, field.toLatin1().constData())->setText(text);
         MessageCapture messages;
         editor.setResult(-1);
@@ -79,7 +79,7 @@ private slots:
     {
         Thing thing = SampleThing();
         thing.view = std::string(78, 'v') + "\r\n";
-        CThingEditor editor(thing, nullptr);
+        CThingEditor editor(thing, AskerHost());
         auto* view = Child<QLineEdit>(&editor, "viewEdit");
         QCOMPARE(view->text().size(), 78);
         // Read from a file, the long view passes untouched; typed, it is held to 77.
@@ -116,7 +116,7 @@ private slots:
         QFETCH(int, index);
         Thing thing = SampleThing();
         thing.type = type;
-        CThingEditor editor(thing, nullptr);
+        CThingEditor editor(thing, AskerHost());
         auto* combo = Child<QComboBox>(&editor, "typeCombo");
         QCOMPARE(combo->currentIndex(), index);
         editor.accept();
@@ -126,7 +126,7 @@ private slots:
     void affectsAreAddedReplacedAndRemoved()
     {
         Thing thing = SampleThing();
-        CThingEditor editor(thing, nullptr);
+        CThingEditor editor(thing, AskerHost());
         auto* affects = Child<QListWidget>(&editor, "affectsList");
         QCOMPARE(Rows(affects).size(), 2);
         DialogScript script;
@@ -162,7 +162,7 @@ private slots:
     void affectEditorChecksAndKeepsAnUnlistedLocation()
     {
         Diku::ThingAffect affect{80, 3};
-        CThingAffectEditor editor(affect, nullptr);
+        CThingAffectEditor editor(affect, AskerHost());
         auto* location = Child<QComboBox>(&editor, "locationCombo");
         QCOMPARE(location->count(), 68);
         QCOMPARE(location->itemText(56), QStringLiteral("LIGHT (N/A)"));
@@ -184,7 +184,7 @@ private slots:
     {
         Thing thing = SampleThing();
         Recorder rec(thing);
-        CThingEditor editor(thing, nullptr);
+        CThingEditor editor(thing, AskerHost());
         Child<QLineEdit>(&editor, "nameEdit")->setText("lamp");
         Child<QLineEdit>(&editor, "costEdit")->setText("40");
         Child<QLineEdit>(&editor, "value1Edit")->setText("9");
@@ -200,7 +200,7 @@ private slots:
     {
         Diku::AreFile area;
         QCOMPARE(area.Load(QUORVANE_EXAMPLES "/midgaard-lane.are"), 0);
-        CThingEditor editor(*area.objects.Get(0), nullptr);
+        CThingEditor editor(*area.objects.Get(0), AskerHost());
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         QCOMPARE(CutOffWidgets(editor), QStringList());
@@ -214,11 +214,10 @@ private slots:
 
     void editHookDrivesTheObjectEditor()
     {
-        Quorvane::InstallEditors();
         Thing thing = SampleThing();
         DialogScript script;
         script.Then(Press("nextButton", [](QDialog& d) { Child<QLineEdit>(&d, "vnumEdit")->setText("4210"); }));
-        QCOMPARE(thing.Edit(nullptr), 1);
+        QCOMPARE(thing.Edit(TestAsker(), AskerHost()), 1);
         QCOMPARE(thing.GetVnum(), 4210);
     }
 };

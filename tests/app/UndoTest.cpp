@@ -211,12 +211,12 @@ void UndoTest::editorOkWithoutChangesPushesNothing()
     ed.Activate(doc);
     auto* list = ed.ViewOf<CDikuViewBase>(doc);
     SelectRow(list, list->Model()->index(0));
-    const DialogRunner earlier = SetDialogRunner([](QDialog& dialog) {
+    TestAsker().dialogAll = [](QDialog& dialog) {
         dialog.accept();
         return dialog.result();
-    });
+    };
     QVERIFY(ed.Frame()->OnCommand(ID_EDIT_EDIT));
-    SetDialogRunner(earlier);
+    TestAsker().dialogAll = nullptr;
     QCOMPARE(doc->UndoStack()->count(), 0);
     QVERIFY(!doc->IsModified());
 }

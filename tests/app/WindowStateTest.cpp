@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScreen>
 #include <QMenu>
 #include <QSplitter>
@@ -14,6 +15,7 @@
 
 #include "CWorldSplitter.h"
 #include "Commands.h"
+#include "DialogAsker.h"
 #include "Diku/AreFile.h"
 #include "ProblemsPane.h"
 #include "ShellTestSupport.h"
@@ -141,8 +143,7 @@ void WindowStateTest::mercAreaExplainsSuperUserMode()
 {
     TestShell::SetSuperUser(0);
     Editor ed;
-    QStringList told;
-    ed.app->showInformation = [&told](const QString&, const QString& text) { told << text; };
+    const QStringList& told = ed.informed;
     QVERIFY(!ed.Open(MercFixture()));
     QVERIFY(ed.Manager().Documents().empty());
     QCOMPARE(told.size(), 1);
@@ -158,15 +159,14 @@ void WindowStateTest::mercAreaImportsWithASummary()
 {
     TestShell::SetSuperUser(1);
     Editor ed;
-    QStringList told;
-    QStringList asked;
-    ed.app->showInformation = [&told](const QString&, const QString& text) { told << text; };
-    ed.app->askImportMerc = [&asked](const QString& path) {
-        asked << path;
-        return asked.size() > 1;  // the first time the builder says no
-    };
+    const QStringList& told = ed.informed;
+    // The first time the builder says no.
+    ed.asker.Reply(Diku::Asker::Answer::No).Reply(Diku::Asker::Answer::Yes);
     QVERIFY(!ed.Open(MercFixture()));
     QVERIFY(ed.Manager().Documents().empty());
+    QCOMPARE(ed.asker.questions, QStringList{"hollow.are is a Merc area, not a Gloamweald area.\n\nImport it as a new area?"});
+    QCOMPARE(ed.asker.asked.front().byDefault, Diku::Asker::Answer::Yes);
+    QVERIFY(told.isEmpty());
     Document* doc = ed.Open(MercFixture());
     QVERIFY(doc);
     QVERIFY(doc->IsModified());
@@ -267,19 +267,26 @@ void WindowStateTest::windowMenuListsNineAndThenMoreWindows()
     // The dialog lists all twelve, the active one chosen; its choice becomes the active window.
     QStringList listed;
     QString chosenAtOpen;
-    ed.Frame()->chooseWindow = [&](QDialog*, QListWidget* list) {
+    ed.asker.Dialog([&](QDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>();
         for (int i = 0; i < list->count(); ++i)
             listed << list->item(i)->text();
         chosenAtOpen = list->currentItem() ? list->currentItem()->text() : QString();
-        return 10;
-    };
+        list->setCurrentRow(10);
+        dialog.accept();
+        return dialog.result();
+    });
     more->trigger();
     QCOMPARE(listed.size(), 12);
     QCOMPARE(listed.last(), QStringLiteral("Shops12"));
     QCOMPARE(chosenAtOpen, QStringLiteral("Shops12"));
     QCOMPARE(ed.Manager().ActiveDocument()->Title(), QStringLiteral("Shops11"));
     // Cancelled, nothing changes.
-    ed.Frame()->chooseWindow = [](QDialog*, QListWidget*) { return -1; };
+    ed.asker.Dialog([](QDialog& dialog) {
+        dialog.findChild<QListWidget*>()->setCurrentRow(0);
+        dialog.reject();
+        return dialog.result();
+    });
     more->trigger();
     QCOMPARE(ed.Manager().ActiveDocument()->Title(), QStringLiteral("Shops11"));
 

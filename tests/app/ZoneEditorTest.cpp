@@ -96,7 +96,7 @@ private slots:
     {
         Zone zone = SampleZone();
         Recorder rec(zone);
-        CZoneEditor editor(zone, nullptr);
+        CZoneEditor editor(zone, AskerHost());
         QCOMPARE(Shape(editor.Tree()), QStringLiteral("M|  E|  G|O"));
         QCOMPARE(editor.Tree()->topLevelItem(0)->text(0),
                  QString::fromStdString(zone.items[0].Text()));
@@ -110,13 +110,13 @@ private slots:
     {
         Zone zone;
         zone.items = {Item("G 3 3021 5"), Item("M 0 3001 1 3005"), Item("E 5 3020 1 16")};
-        CZoneEditor editor(zone, nullptr);
+        CZoneEditor editor(zone, AskerHost());
         QCOMPARE(Shape(editor.Tree()), QStringLiteral("G|M|E"));
         // OK on an untouched tree changes nothing, odd conditions included ...
         editor.accept();
         QCOMPARE(Conditions(zone), std::string("G3M0E5"));
         // ... once the builder moves an item, the tree gives every condition.
-        CZoneEditor moved(zone, nullptr);
+        CZoneEditor moved(zone, AskerHost());
         QVERIFY(moved.Tree()->MoveItem(Entry(moved.Tree(), 'E'), Entry(moved.Tree(), 'G'),
                                        CDragTreeCtl::Placement::Before));
         moved.accept();
@@ -129,7 +129,7 @@ private slots:
         Zone zone;
         zone.items = {Item("M 0 3001 1 3005"), Item("O 0 3100 1 3001"), Item("G 2 3021 5")};
         Recorder rec(zone);
-        CZoneEditor editor(zone, nullptr);
+        CZoneEditor editor(zone, AskerHost());
         QCOMPARE(Shape(editor.Tree()), QStringLiteral("M|  G|O"));
         editor.accept();
         QCOMPARE(Conditions(zone), std::string("M0O0G2"));
@@ -150,7 +150,7 @@ private slots:
             QCOMPARE(int(CDragTreeCtl::PlacementAt(row, QPoint(50, c.y), c.ctrl)), int(c.placement));
 
         Zone zone = SampleZone();
-        CZoneEditor editor(zone, nullptr);
+        CZoneEditor editor(zone, AskerHost());
         CDragTreeCtl* tree = editor.Tree();
         // To the very top, before the first item.
         QVERIFY(tree->MoveItem(Entry(tree, 'O'), Entry(tree, 'M'), P::Before));
@@ -173,7 +173,7 @@ private slots:
     {
         Zone zone = SampleZone();
         zone.items.push_back(Item("O -5 1 999 99"));
-        CZoneEditor editor(zone, nullptr);
+        CZoneEditor editor(zone, AskerHost());
         CDragTreeCtl* tree = editor.Tree();
         QCOMPARE(Shape(tree), QStringLiteral("M|  E|  G|O|O"));
         QTreeWidgetItem* off = tree->topLevelItem(2);
@@ -213,7 +213,7 @@ private slots:
     void ctrlDragMakesALastChild()
     {
         Zone zone = SampleZone();
-        CZoneEditor editor(zone, nullptr);
+        CZoneEditor editor(zone, AskerHost());
         CDragTreeCtl* tree = editor.Tree();
         QVERIFY(tree->MoveItem(Entry(tree, 'G'), Entry(tree, 'E'), true));
         QCOMPARE(Shape(tree), QStringLiteral("M|  E|    G|O"));
@@ -224,7 +224,7 @@ private slots:
     void plainDragMakesTheNextSibling()
     {
         Zone zone = SampleZone();
-        CZoneEditor editor(zone, nullptr);
+        CZoneEditor editor(zone, AskerHost());
         CDragTreeCtl* tree = editor.Tree();
         QVERIFY(tree->MoveItem(Entry(tree, 'E'), Entry(tree, 'G'), false));
         QVERIFY(tree->MoveItem(Entry(tree, 'O'), Entry(tree, 'M'), true));
@@ -237,7 +237,7 @@ private slots:
     void refusedDrops()
     {
         Zone zone = SampleZone();
-        CZoneEditor editor(zone, nullptr);
+        CZoneEditor editor(zone, AskerHost());
         CDragTreeCtl* tree = editor.Tree();
         const QString before = Shape(tree);
         QVERIFY(!tree->MoveItem(Entry(tree, 'G'), Entry(tree, 'M'), true));   // onto its parent
@@ -250,7 +250,7 @@ private slots:
     void clearRemovesTheSubtree()
     {
         Zone zone = SampleZone();
-        CZoneEditor editor(zone, nullptr);
+        CZoneEditor editor(zone, AskerHost());
         editor.Tree()->setCurrentItem(Entry(editor.Tree(), 'M'));
         QVERIFY(editor.Action(CZoneEditor::Clear)->isEnabled());
         editor.Action(CZoneEditor::Clear)->trigger();
@@ -262,7 +262,7 @@ private slots:
     void copyPastesIntoAnotherZone()
     {
         Zone zone = SampleZone();
-        CZoneEditor editor(zone, nullptr);
+        CZoneEditor editor(zone, AskerHost());
         editor.Tree()->setCurrentItem(Entry(editor.Tree(), 'M'));
         editor.Action(CZoneEditor::Copy)->trigger();
         std::ostringstream expected;
@@ -277,7 +277,7 @@ private slots:
 
         Zone other;
         other.items = {Item("O 0 3100 1 3001")};
-        CZoneEditor target(other, nullptr);
+        CZoneEditor target(other, AskerHost());
         QVERIFY(target.Action(CZoneEditor::Paste)->isEnabled());
         target.Tree()->setCurrentItem(nullptr);
         target.Action(CZoneEditor::Paste)->trigger();
@@ -291,7 +291,7 @@ private slots:
     {
         Zone zone = SampleZone();
         const std::vector<ZoneItem> read = zone.items;
-        CZoneEditor editor(zone, nullptr);
+        CZoneEditor editor(zone, AskerHost());
         CDragTreeCtl* tree = editor.Tree();
         QAction* undo = editor.Action(CZoneEditor::Undo);
         QVERIFY(!undo->isEnabled());
@@ -318,7 +318,7 @@ private slots:
     void cutAndPasteAfterTheSelection()
     {
         Zone zone = SampleZone();
-        CZoneEditor editor(zone, nullptr);
+        CZoneEditor editor(zone, AskerHost());
         CDragTreeCtl* tree = editor.Tree();
         tree->setCurrentItem(Entry(tree, 'E'));
         editor.Action(CZoneEditor::Cut)->trigger();
@@ -334,7 +334,7 @@ private slots:
     void pasteIsOfferedOnlyForZoneItems()
     {
         Zone zone = SampleZone();
-        CZoneEditor editor(zone, nullptr);
+        CZoneEditor editor(zone, AskerHost());
         QApplication::clipboard()->setText("#ROOMS\r3001");
         QVERIFY(!editor.Action(CZoneEditor::Paste)->isEnabled());
         QApplication::clipboard()->setText("  ZoneItems\nM 0 1 1 1\nS\n");
@@ -353,7 +353,7 @@ private slots:
     void duplicateCopiesTheSubtreeRightAfterIt()
     {
         Zone zone = SampleZone();
-        CZoneEditor editor(zone, nullptr);
+        CZoneEditor editor(zone, AskerHost());
         editor.Tree()->setCurrentItem(Entry(editor.Tree(), 'M'));
         editor.Action(CZoneEditor::Duplicate)->trigger();
         QCOMPARE(Shape(editor.Tree()), QStringLiteral("M|  E|  G|M|  E|  G|O"));
@@ -364,7 +364,7 @@ private slots:
     void addingItems()
     {
         Zone zone = SampleZone();
-        CZoneEditor editor(zone, nullptr);
+        CZoneEditor editor(zone, AskerHost());
         editor.Tree()->setCurrentItem(nullptr);
         editor.Tree()->clearSelection();
         QVERIFY(!editor.Action(CZoneEditor::AddChild)->isEnabled());
@@ -394,7 +394,7 @@ private slots:
     void editingAnItemRewritesItsText()
     {
         Zone zone = SampleZone();
-        CZoneEditor editor(zone, nullptr);
+        CZoneEditor editor(zone, AskerHost());
         QTreeWidgetItem* g = Entry(editor.Tree(), 'G');
         editor.Tree()->setCurrentItem(g);
         DialogScript script;
@@ -426,7 +426,7 @@ private slots:
         QFETCH(QList<bool>, enabled);
         QFETCH(int, argCount);
         ZoneItem item = Item("M 3 3001 1 3005 keep");
-        CZItemEditor editor(item, nullptr);
+        CZItemEditor editor(item, AskerHost());
         auto* combo = Child<QComboBox>(&editor, "commandCombo");
         QCOMPARE(combo->currentText(), QStringLiteral("M - Load Mobile"));
         combo->setCurrentIndex(combo->findText(command));
@@ -447,7 +447,7 @@ private slots:
     void typingAnUnknownLetterShowsItUpperCased()
     {
         ZoneItem item;
-        CZItemEditor editor(item, nullptr);
+        CZItemEditor editor(item, AskerHost());
         auto* combo = Child<QComboBox>(&editor, "commandCombo");
         QCOMPARE(combo->count(), 15);
         QCOMPARE(combo->itemText(0), QStringLiteral("* - Comment"));
@@ -473,7 +473,7 @@ private slots:
     void keysActWhileTheTreeHasFocus()
     {
         Zone zone = SampleZone();
-        CZoneEditor editor(zone, nullptr);
+        CZoneEditor editor(zone, AskerHost());
         editor.show();
         QVERIFY(QTest::qWaitForWindowActive(&editor));
         CDragTreeCtl* tree = editor.Tree();
@@ -507,7 +507,7 @@ private slots:
     void rightClickSelectsTheItemAndOpensTheMenu()
     {
         Zone zone = SampleZone();
-        CZoneEditor editor(zone, nullptr);
+        CZoneEditor editor(zone, AskerHost());
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         CDragTreeCtl* tree = editor.Tree();
@@ -534,7 +534,6 @@ private slots:
 
     void writeBackIsOneChangeAndEditReturnsZero()
     {
-        Quorvane::InstallEditors();
         Zone zone = SampleZone();
         Recorder rec(zone);
         DialogScript script;
@@ -546,7 +545,7 @@ private slots:
             editor.Tree()->setCurrentItem(Entry(editor.Tree(), 'O'));
             editor.Action(CZoneEditor::Clear)->trigger();
         }));
-        QCOMPARE(zone.Edit(nullptr), 0);
+        QCOMPARE(zone.Edit(TestAsker(), AskerHost()), 0);
         QCOMPARE(rec.notes.size(), size_t(1));
         QCOMPARE(rec.notes[0].second, int(Diku::HintName) | Diku::ZoneHintItems | Diku::ZoneHintAuthor |
                                           Diku::ZoneHintResetMode);
@@ -555,7 +554,7 @@ private slots:
 
         script.Then(Press("okButton", [](QDialog& d) { Child<QLineEdit>(&d, "vnumEdit")->setText("-1"); }));
         MessageCapture messages;
-        QCOMPARE(zone.Edit(nullptr), 0);
+        QCOMPARE(zone.Edit(TestAsker(), AskerHost()), 0);
         QCOMPARE(messages.messages, QStringList{"VNum: Enter a positive integer."});
         QCOMPARE(rec.notes.size(), size_t(1));
     }
@@ -570,11 +569,11 @@ private slots:
         for (const auto& c : cases) {
             Zone zone = SampleZone();
             zone.resetMode = c.stored;
-            CZoneEditor editor(zone, nullptr);
+            CZoneEditor editor(zone, AskerHost());
             QCOMPARE(Child<QComboBox>(&editor, "resetModeCombo")->currentText(), QString::fromLatin1(c.shown));
             // OK without touching the box keeps the stored value.
             Zone copy = zone;
-            CZoneEditor again(copy, nullptr);
+            CZoneEditor again(copy, AskerHost());
             again.accept();
             QCOMPARE(copy.resetMode.Value(), c.stored);
         }
@@ -585,7 +584,7 @@ private slots:
         Diku::AreFile area;
         QCOMPARE(area.Load(QUORVANE_EXAMPLES "/midgaard-lane.are"), 0);
         QVERIFY(area.zones.Count() > 0);
-        CZoneEditor editor(*area.zones.Get(0), nullptr);
+        CZoneEditor editor(*area.zones.Get(0), AskerHost());
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         QCOMPARE(CutOffWidgets(editor), QStringList());

@@ -436,22 +436,54 @@ TEST_F(SimulatorTest, TheCurrentRoomsNewNumberReachesThePromptAndReturnExits)
     EXPECT_EQ(rooms.Find(3051)->FindExit(0)->toRoom, 3050);
 }
 
-TEST_F(SimulatorTest, EditOpensTheEditorOnTheCurrentRoom)
-{
-    DikuItem* edited = nullptr;
-    void* parent = &edited;
-    EditHook old = SetEditHook([&](DikuItem& item, void* p) {
-        edited = &item;
+// Answers only the editor's opening; any other question is a fault of the simulator.
+class EditOnlyAsker : public Asker {
+public:
+    Answer Ask(Parent, const Question& q) override
+    {
+        ADD_FAILURE() << "unexpected question: " << q.text;
+        return Answer::Cancel;
+    }
+    void Tell(Parent, const std::string&, const std::string& text, Severity) override
+    {
+        ADD_FAILURE() << "unexpected message: " << text;
+    }
+    std::vector<std::string> ChooseFiles(Parent, FileMode, const std::string& title, const std::string&,
+                                         const std::string&, std::string*) override
+    {
+        ADD_FAILURE() << "unexpected file choice: " << title;
+        return {};
+    }
+    int ChooseItem(Parent, const std::string& title, const std::string&, const std::vector<std::string>&) override
+    {
+        ADD_FAILURE() << "unexpected choice: " << title;
+        return -1;
+    }
+    int EditRecord(DikuItem& record, Parent p, const RecordPlace&) override
+    {
+        edited.push_back(&record);
         parent = p;
         return 1;
-    });
-    sim.Run("edit");
-    EXPECT_EQ(edited, nullptr);
+    }
+    std::vector<DikuItem*> edited;
+    Parent parent = &edited;
+};
+
+TEST_F(SimulatorTest, EditOpensTheEditorOnTheCurrentRoom)
+{
+    EditOnlyAsker asker;
+    sim.SetAsker(&asker);
+    sim.Run("edit");  // standing nowhere: no room to edit
+    EXPECT_TRUE(asker.edited.empty());
     sim.Run("goto 3002");
     EXPECT_EQ(sim.Run("edit"), "");
-    EXPECT_EQ(edited, hall);
-    EXPECT_EQ(parent, nullptr);
-    SetEditHook(old);
+    ASSERT_EQ(asker.edited.size(), 1u);
+    EXPECT_EQ(asker.edited.front(), hall);
+    EXPECT_EQ(asker.parent, nullptr);
+    sim.SetAsker(nullptr);  // a simulator without a builder (the command line) opens nothing
+    sim.Run("edit");
+    EXPECT_EQ(asker.edited.size(), 1u);
+    sim.SetAsker(nullptr);
 }
 
 TEST_F(SimulatorTest, VeryLongLinesAreCutInMessagesOnly)
