@@ -126,7 +126,7 @@ private:
     void ScheduleUpdate();
     void OnActiveWindowChanged();
     void OnFocusChanged(QWidget* old, QWidget* now);
-    void ShowProblems(const QString& fileName, const QString& problems);
+    // What the readers reported when the document was last read, in place of what it had.
     void ShowReadingProblems(Document* doc);
     // The visible views of the active window, in their order; F6 moves the focus along them.
     QList<DocumentView*> PanesOfActiveFrame() const;

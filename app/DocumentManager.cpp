@@ -140,7 +140,6 @@ DocumentManager::DocumentManager(QObject* parent) : QObject(parent)
         return QFileDialog::getSaveFileName(m_mdi ? m_mdi->window() : nullptr, tr("Save As"), name,
                                             doc->Type()->DialogFilter() + ";;" + tr("All Files (*)"));
     };
-    m_hooks.showProblems = [](const QString&, const QString&) {};
     LoadRecentFiles();
 }
 
@@ -259,10 +258,6 @@ Document* DocumentManager::OpenDocumentFile(const QString& path)
     m_documents.push_back(d);
     InitialUpdateFrame(CreateFrame(d));
     AddToRecentFiles(abs);
-    if (!d->ReadingProblems().isEmpty() && m_hooks.showReadingProblems)
-        m_hooks.showReadingProblems(d);
-    else if (!d->ReadingProblems().isEmpty() && m_hooks.showProblems)
-        m_hooks.showProblems(QFileInfo(abs).fileName(), d->ReadingProblems());
     emit documentOpened(d);
     return d;
 }

@@ -50,10 +50,6 @@ struct UiHooks {
     std::function<void(const QString& title, const QString& text)> showError;
     // A path to save to; empty when cancelled.
     std::function<QString(Document*)> chooseSavePath;
-    // Reading problems of an opened file (or an import): shown in the Problems pane by the main frame.
-    std::function<void(const QString& fileName, const QString& problems)> showProblems;
-    // Reading problems of an opened document, with their lines; used instead of showProblems when set.
-    std::function<void(Document* doc)> showReadingProblems;
     // A file that its type's reader would misread (a Merc area opened as an area): the hook deals
     // with it and sets *handled; it returns the document it made of the file, if any.
     std::function<Document*(const QString& path, DocumentType* type, bool* handled)> openForeign;

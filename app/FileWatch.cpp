@@ -260,8 +260,6 @@ void FileWatch::Reload(Document* doc)
         if (s.file < reloaded.size())
             if (const Diku::DikuItem* again = reloaded[s.file]->FindVnum(s.vnum))
                 s.view->ShowRecord(again);
-    if (!doc->ReadingProblems().isEmpty() && m_manager.Hooks().showProblems)
-        m_manager.Hooks().showProblems(name, doc->ReadingProblems());
 }
 
 bool FileWatch::ConfirmSave(Document* doc, const QString& path)
