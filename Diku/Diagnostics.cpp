@@ -147,14 +147,16 @@ int ReadingScope::Line() const
 
 void ReadingScope::RecordRead(const DikuItem& record, int kind)
 {
-    ++read[Key(kind, record.GetVnum())];
+    read.push_back(Key(kind, record.GetVnum()));
     lastRead = &record;
 }
 
 int ReadingScope::Nth(const DikuItem* record, int kind, int vnum) const
 {
-    auto it = read.find(Key(kind, vnum));
-    const int before = it == read.end() ? 0 : it->second;
+    for (; counted < read.size(); ++counted)
+        ++counts[read[counted]];
+    auto it = counts.find(Key(kind, vnum));
+    const int before = it == counts.end() ? 0 : it->second;
     return record && record == lastRead && before > 0 ? before - 1 : before;
 }
 

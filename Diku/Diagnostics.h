@@ -73,8 +73,11 @@ private:
     std::string_view text;   // the reader's text from where the scope began
     std::size_t start;
     ReadingScope* outer;
-    // Records read so far by kind and number; and the record counted last.
-    std::unordered_map<unsigned long long, int> read;
+    // The kind and number of every record read so far, in order; counted by key only once a
+    // problem asks (most files have none, and reading must stay cheap), up to `counted`.
+    std::vector<unsigned long long> read;
+    mutable std::unordered_map<unsigned long long, int> counts;
+    mutable std::size_t counted = 0;
     const DikuItem* lastRead = nullptr;
 };
 
