@@ -334,7 +334,7 @@ bool MercReader::NextRecordHead(RecordKind kind, int& vnum, int& line)
             std::ostringstream msg;
             msg << InfoOf(kind).title << " #" << word.substr(1) << " (line " << line
                 << "): the number is too large; the record is left out";
-            // No number of the kind's range names it.
+            // No record can carry that number, so the problem names none.
             ReportProblem(line, msg.str());
             ResumeAtNextHead();
             continue;
