@@ -267,7 +267,7 @@ void AreFile::ReadArea(TextReader& in)
             section.kind = SectionKind::Layout;
         else {
             if (word != "#EOF")
-                Diagnose("Unknown File Section: " + word + "\n");
+                ReportProblem(0, "Unknown File Section: " + word);
             ending = in.Source(before, in.Size());
             in.Clear();
             break;
@@ -346,7 +346,7 @@ void AreFile::ReadLayout(TextReader& in)
         for (int& x : v)
             ok = ok && ReadLayoutNumber(line, at, x);
         if (!ok) {
-            Diagnose("Error: " + line + "\n");
+            ReportProblem(0, "Error: " + line);
             continue;
         }
         // A line for a room the area does not hold is dropped. Rooms sharing a number take

@@ -1,9 +1,9 @@
 #include "Diku/Diagnostics.h"
 
-#include "Diku/DikuItem.h"
-
 #include <cstdio>
 
+#include "Diku/DikuItem.h"
+#include "Diku/RecordKinds.h"
 #include "Diku/TextReader.h"
 
 namespace Diku {
@@ -27,56 +27,83 @@ ReadingScope*& CurrentScope()
     return scope;
 }
 
-void Report(int line, const std::string& text)
+constexpr int NoKind = -1;
+
+int KindIndexOf(const DikuItem& record)
 {
+    const KindInfo* kind = KindOf(record);
+    return kind ? static_cast<int>(kind->kind) : NoKind;
+}
+
+unsigned long long Key(int kind, int vnum)
+{
+    return (static_cast<unsigned long long>(static_cast<unsigned>(kind)) << 32) | static_cast<unsigned>(vnum);
+}
+
+// The one way out for every reading problem: the text as the builder reads it, and the finding.
+void Deliver(Severity severity, const DikuItem* record, int kind, int vnum, int line, const std::string& message)
+{
+    const std::string text = message + "\n";
     if (Sink())
         Sink()(text);
     else
         std::fwrite(text.data(), 1, text.size(), stderr);
     if (!FindingReceiver())
         return;
-    const ReadingScope* scope = CurrentScope();
-    const std::string file = scope ? scope->Path() : std::string();
-    if (line <= 0 && scope)
-        line = scope->Line();
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string message = text.substr(start, end - start);
-        while (!message.empty() && (message.back() == '\r' || message.back() == ' '))
-            message.pop_back();
-        if (!message.empty())
-            FindingReceiver()(ReadingFinding(message, file, line));
-        start = end + 1;
+    const ReadingScope* scope = ReadingScope::Current();
+    Finding f;
+    f.file = scope ? scope->Path() : std::string();
+    f.line = line > 0 ? line : scope ? scope->Line() : 0;
+    f.severity = severity;
+    f.rule = "reading";
+    if (kind != NoKind) {
+        f.kind = InfoOf(static_cast<RecordKind>(kind)).singular;
+        f.vnum = vnum;
+        f.nth = scope ? scope->Nth(record, kind, vnum) : 0;
     }
+    // A message holds one line; what a file put into it (a CR of its own, trailing blanks) is not
+    // part of what the finding says.
+    const std::size_t end = message.find('\n');
+    f.message = message.substr(0, end);
+    while (!f.message.empty() && (f.message.back() == '\r' || f.message.back() == ' '))
+        f.message.pop_back();
+    if (!f.message.empty())
+        FindingReceiver()(f);
 }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
 
-void Diagnose(const std::string& text)
+void ReportProblem(const DikuItem& record, int line, const std::string& message)
 {
-    Report(0, text);
+    Deliver(Severity::Warning, &record, KindIndexOf(record), record.GetVnum(), line, message);
 }
 
-void DiagnoseAt(int line, const std::string& text)
+void ReportProblem(RecordKind kind, int vnum, int line, const std::string& message)
 {
-    Report(line, text);
+    Deliver(Severity::Warning, nullptr, static_cast<int>(kind), vnum, line, message);
 }
 
-void ReportGuess(DikuItem& record, const char* kind, int line, const std::string& what)
+void ReportProblem(int line, const std::string& message)
+{
+    Deliver(Severity::Warning, nullptr, NoKind, 0, line, message);
+}
+
+void ReportNote(int line, const std::string& message)
+{
+    Deliver(Severity::Note, nullptr, NoKind, 0, line, message);
+}
+
+void ReportGuess(DikuItem& record, int line, const std::string& what)
 {
     if (record.DamagedLine() != 0)
         return;
     record.SetDamagedLine(line > 0 ? line : 1);
-    std::string text = std::string(kind) + " #" + std::to_string(record.GetVnum());
+    const KindInfo* kind = KindOf(record);
+    std::string text = std::string(kind ? kind->title : "Record") + " #" + std::to_string(record.GetVnum());
     if (line > 0)
         text += " (line " + std::to_string(line) + ")";
-    text += ": " + what + "; the record is kept as read\n";
-    DiagnoseAt(line, text);
+    text += ": " + what + "; the record is kept as read";
+    ReportProblem(record, line, text);
 }
 
 DiagnosticSink SetDiagnosticSink(DiagnosticSink sink)
@@ -104,6 +131,11 @@ ReadingScope::~ReadingScope()
     CurrentScope() = outer;
 }
 
+ReadingScope* ReadingScope::Current()
+{
+    return CurrentScope();
+}
+
 int ReadingScope::Line() const
 {
     const int line = reader.Line();
@@ -113,40 +145,28 @@ int ReadingScope::Line() const
     return line;
 }
 
-Finding ReadingFinding(const std::string& message, const std::string& file, int line)
+void ReadingScope::RecordRead(const DikuItem& record, int kind)
 {
-    Finding f;
-    f.file = file;
-    f.line = line;
-    // What a reader only remarks on ("Note: 3 comment lines kept as they stand") is no warning.
-    f.severity = message.compare(0, 6, "Note: ") == 0 ? Severity::Note : Severity::Warning;
-    f.rule = "reading";
-    f.message = message;
-    // The readers name their record as "Room #3001" at the start of the message.
-    static const char* const kinds[][2] = {
-        {"Room #", "room"}, {"Mobile #", "mobile"}, {"Object #", "object"}, {"Shop #", "shop"}, {"Zone #", "zone"}};
-    for (const auto& k : kinds) {
-        const std::string prefix = k[0];
-        if (message.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        std::size_t i = prefix.size();
-        const bool negative = i < message.size() && message[i] == '-';
-        if (negative)
-            ++i;
-        if (i >= message.size() || !IsDigit(message[i]))
-            break;
-        long long v = 0;
-        for (; i < message.size() && IsDigit(message[i]) && v <= 2147483648LL; ++i)
-            v = v * 10 + (message[i] - '0');
-        if (negative)
-            v = -v;
-        if (v < -2147483648LL || v > 2147483647LL)
-            break;
-        f.kind = k[1];
-        f.vnum = static_cast<int>(v);
-        break;
+    read.push_back(Key(kind, record.GetVnum()));
+    lastRead = &record;
+}
+
+int ReadingScope::Nth(const DikuItem* record, int kind, int vnum) const
+{
+    for (; counted < read.size(); ++counted)
+        ++counts[read[counted]];
+    auto it = counts.find(Key(kind, vnum));
+    const int before = it == counts.end() ? 0 : it->second;
+    return record && record == lastRead && before > 0 ? before - 1 : before;
+}
+
+void NoteRecordRead(const DikuItem& record)
+{
+    if (ReadingScope* scope = CurrentScope()) {
+        const int kind = KindIndexOf(record);
+        if (kind != NoKind)
+            scope->RecordRead(record, kind);
     }
-    return f;
 }
 
 DiagnosticCapture::DiagnosticCapture()

@@ -1,10 +1,14 @@
 #pragma once
-// Where reading problems go. Standard error by default; the application and the CLI capture them,
-// as text and, beside it, as findings that carry the file and line they were found at.
+// Where reading problems go. A reader reports each problem with what it knows of it — the record
+// it lies in, the line — and the message as the builder reads it; nothing is taken back out of
+// the text. The text goes to standard error by default; the application and the CLI capture it,
+// and beside it the findings, which take the file (and, where the reader gave none, the line)
+// from the reading scope.
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "Diku/Finding.h"
@@ -13,20 +17,26 @@ namespace Diku {
 
 class TextReader;
 class DikuItem;
+enum class RecordKind;
 
 using DiagnosticSink = std::function<void(const std::string& text)>;
 using FindingSink = std::function<void(const Finding& finding)>;
 
-// Writes text as it is (callers add the line feed the message needs). Inside a ReadingScope each
-// line of it is also a finding at the scope's file and the reader's line.
-void Diagnose(const std::string& text);
-// The same for a reader that knows the problem's line better than the reading position tells.
-void DiagnoseAt(int line, const std::string& text);
+// The message is one line without its line end. line 0: the line the reader is on.
+// A problem of a record being read (or just read): its kind and number are the record's.
+void ReportProblem(const DikuItem& record, int line, const std::string& message);
+// A problem of a record known by kind and number only, such as one that is left out.
+void ReportProblem(RecordKind kind, int vnum, int line, const std::string& message);
+// A problem outside any record: a stray line before the first record, an unknown section.
+void ReportProblem(int line, const std::string& message);
+// A remark that is no warning ("3 comment lines kept as they stand").
+void ReportNote(int line, const std::string& message);
 
-// A reading that had to guess ("Room", record, line, what it met): reported like the other
-// reading problems and the record marked damaged, so that every writer keeps it as it was read.
-// A record reports its first guess only: after it every later field is a guess as well.
-void ReportGuess(DikuItem& record, const char* kind, int line, const std::string& what);
+// A reading that had to guess (record, line, what it met): reported as
+// "Room #3001 (line 12): <what>; the record is kept as read" and the record marked damaged, so
+// that every writer keeps it as it was read. A record reports its first guess only: after it
+// every later field is a guess as well.
+void ReportGuess(DikuItem& record, int line, const std::string& what);
 
 // Replaces the sink; returns the previous one. An empty sink restores standard error.
 DiagnosticSink SetDiagnosticSink(DiagnosticSink sink);
@@ -47,17 +57,33 @@ public:
     // that is the line a reader complains about after taking it whole.
     int Line() const;
 
+    // Counts a record that has been read: problems reported after it of the same kind and number
+    // lie in a later record, unless they name this one.
+    void RecordRead(const DikuItem& record, int kind);
+    // Which of the records of this kind and number read in the scope a problem lies in (0: the
+    // first): the record counted last when it is the one named, else the one being read.
+    int Nth(const DikuItem* record, int kind, int vnum) const;
+
+    // The scope the readers report into now; null outside any.
+    static ReadingScope* Current();
+
 private:
     std::string path;
     const TextReader& reader;
     std::string_view text;   // the reader's text from where the scope began
     std::size_t start;
     ReadingScope* outer;
+    // The kind and number of every record read so far, in order; counted by key only once a
+    // problem asks (most files have none, and reading must stay cheap), up to `counted`.
+    std::vector<unsigned long long> read;
+    mutable std::unordered_map<unsigned long long, int> counts;
+    mutable std::size_t counted = 0;
+    const DikuItem* lastRead = nullptr;
 };
 
-// The finding a reading message makes: a warning of the rule "reading", its kind and number taken
-// from a leading "Room #3001" where the message names its record.
-Finding ReadingFinding(const std::string& message, const std::string& file, int line);
+// Tells the current reading scope, if any, that a record has been read, so that the problems of
+// records sharing a number name the right one.
+void NoteRecordRead(const DikuItem& record);
 
 // Gathers every message written while it lives, then restores the previous sinks.
 class DiagnosticCapture {
@@ -67,8 +93,8 @@ public:
     DiagnosticCapture(const DiagnosticCapture&) = delete;
     DiagnosticCapture& operator=(const DiagnosticCapture&) = delete;
     const std::string& Text() const { return text; }
-    // One per message line, in the order written; file and line are empty and 0 for messages
-    // written outside a ReadingScope.
+    // One per message, in the order written; file and line are empty and 0 for messages
+    // written outside a ReadingScope without a line.
     const std::vector<Finding>& Findings() const { return findings; }
 
 private:

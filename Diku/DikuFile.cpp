@@ -130,8 +130,8 @@ void NoteKeptComments(int count)
 {
     if (count <= 0)
         return;
-    Diagnose("Note: " + std::to_string(count) + (count == 1 ? " comment line" : " comment lines") +
-             " kept as they stand\n");
+    ReportNote(0, "Note: " + std::to_string(count) + (count == 1 ? " comment line" : " comment lines") +
+                      " kept as they stand");
 }
 
 bool HoldsNoData(std::string_view text)
@@ -213,6 +213,7 @@ void DikuFileBase::ReadRecords(TextReader& in)
                 closeText(start);
                 std::unique_ptr<DikuItem> item = MakeItem();
                 item->Read(in);
+                NoteRecordRead(*item);
                 DikuItem* added = item.get();
                 added->SetSourceOrder(nextSourceOrder++);
                 last = added;
@@ -230,8 +231,8 @@ void DikuFileBase::ReadRecords(TextReader& in)
                 if (negativeHead) {
                     std::ostringstream msg;
                     msg << kindName() << " #" << added->GetVnum() << " (line " << headLine()
-                        << "): a virtual number cannot be negative; the record is kept as read\n";
-                    Diagnose(msg.str());
+                        << "): a virtual number cannot be negative; the record is kept as read";
+                    ReportProblem(*added, 0, msg.str());
                 }
                 if (in.Failed()) {
                     if (added->DamagedLine() == 0)
@@ -239,10 +240,10 @@ void DikuFileBase::ReadRecords(TextReader& in)
                     std::ostringstream msg;
                     msg << kindName() << " #" << added->GetVnum() << " (line " << headLine() << "): ";
                     if (in.AtEnd())
-                        msg << "the file ends inside this record\n";
+                        msg << "the file ends inside this record";
                     else
-                        msg << "damaged record at line " << in.Line() << ", kept as read; reading resumes at the next record\n";
-                    Diagnose(msg.str());
+                        msg << "damaged record at line " << in.Line() << ", kept as read; reading resumes at the next record";
+                    ReportProblem(*added, 0, msg.str());
                     // A record cut off before the end mark must not take the end mark with it:
                     // it would be kept inside the record's text and a save would add another.
                     if (in.BackToEndMark(NextLineStart(text, headPos)))
@@ -270,8 +271,13 @@ void DikuFileBase::ReadRecords(TextReader& in)
             in.SkipLine(std::string::npos);
         }
         // Comment lines are the builder's notes, kept where they stand; anything else is reported.
-        if (c != ';' && c != '*')
-            Diagnose("Error: " + std::string(1, c) + rest + "\n");
+        // The line stays with the text of the record before it, and so does its report.
+        if (c != ';' && c != '*') {
+            if (last)
+                ReportProblem(*last, 0, "Error: " + std::string(1, c) + rest);
+            else
+                ReportProblem(0, "Error: " + std::string(1, c) + rest);
+        }
         if (in.AtEnd())
             break;
         in.Clear();

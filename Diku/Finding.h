@@ -21,6 +21,10 @@ struct Finding {
     std::string kind;      // the record's kind as its file names it ("room", "object"); empty when no record
     int vnum = 0;          // the record's virtual number, meaningful only with a kind
     int nth = 0;           // which of the records with that number in this file (0: the first)
+    // The part of the record it is about, by position: an exit among the room's exits, a command
+    // among the zone's; -1 for none (the record as a whole).
+    int exit = -1;
+    int command = -1;
     std::string message;   // one line, no line end
 
     bool HasRecord() const { return !kind.empty(); }

@@ -9,6 +9,7 @@
 #include "Diku/AreFile.h"
 #include "Diku/Diagnostics.h"
 #include "Diku/FieldRules.h"
+#include "Diku/RecordKinds.h"
 #include "Diku/TextReader.h"
 
 namespace Diku {
@@ -167,7 +168,7 @@ public:
     void Run();
 
 private:
-    bool NextRecordHead(const char* kind, int& vnum, int& line);
+    bool NextRecordHead(RecordKind kind, int& vnum, int& line);
     bool ReadFlagField(std::uint32_t& value);
     template <class Target>
     void ReadNumber(Target& target)
@@ -181,9 +182,10 @@ private:
     bool AtLineStart();
     void ResumeAtNextHead();
     void ResumeAtNextLine();
-    void ReportDamage(const char* kind, int vnum, int line);
+    // vnum INT_MIN: the record has no number yet.
+    void ReportDamage(RecordKind kind, int vnum, int line);
     template <class T>
-    void AddRecord(DikuFile<T>& file, std::unique_ptr<T> record, const char* kind, int line);
+    void AddRecord(DikuFile<T>& file, std::unique_ptr<T> record, RecordKind kind, int line);
 
     void ReadAreaHeader();
     void ReadMobiles();
@@ -265,29 +267,32 @@ void MercReader::ResumeAtNextLine()
     in.Clear();
 }
 
-void MercReader::ReportDamage(const char* kind, int vnum, int line)
+void MercReader::ReportDamage(RecordKind kind, int vnum, int line)
 {
     std::ostringstream msg;
-    msg << kind;
+    msg << InfoOf(kind).title;
     if (vnum != INT_MIN)
         msg << " #" << vnum;
     msg << " (line " << line << "): ";
     if (in.AtEnd())
-        msg << "the file ends inside this record\n";
+        msg << "the file ends inside this record";
     else
-        msg << "damaged record at line " << in.Line() << ", kept as read; reading resumes at the next record\n";
-    Diagnose(msg.str());
+        msg << "damaged record at line " << in.Line() << ", kept as read; reading resumes at the next record";
+    if (vnum != INT_MIN)
+        ReportProblem(kind, vnum, line, msg.str());
+    else
+        ReportProblem(line, msg.str());
 }
 
 template <class T>
-void MercReader::AddRecord(DikuFile<T>& file, std::unique_ptr<T> record, const char* kind, int line)
+void MercReader::AddRecord(DikuFile<T>& file, std::unique_ptr<T> record, RecordKind kind, int line)
 {
     // A taken number moves the copy behind the last record; there is none behind the largest number.
     if (file.FindVnum(record->GetVnum()) && file.Count() > 0 && file.At(file.Count() - 1)->GetVnum() == INT_MAX) {
         std::ostringstream msg;
-        msg << kind << " #" << record->GetVnum() << " (line " << line
-            << "): its number is taken and no higher number is free; the record is left out\n";
-        Diagnose(msg.str());
+        msg << InfoOf(kind).title << " #" << record->GetVnum() << " (line " << line
+            << "): its number is taken and no higher number is free; the record is left out";
+        ReportProblem(kind, record->GetVnum(), line, msg.str());
         return;
     }
     // What the Merc file held is kept, as any value read from a file is, ranges included; a text
@@ -296,9 +301,9 @@ void MercReader::AddRecord(DikuFile<T>& file, std::unique_ptr<T> record, const c
         if (!problem.breaksFile)
             continue;
         std::ostringstream msg;
-        msg << kind << " #" << record->GetVnum() << " (line " << line << "): " << problem.Text()
-            << "; kept as imported\n";
-        DiagnoseAt(line, msg.str());
+        msg << InfoOf(kind).title << " #" << record->GetVnum() << " (line " << line << "): " << problem.Text()
+            << "; kept as imported";
+        ReportProblem(kind, record->GetVnum(), line, msg.str());
     }
     file.AddCopy(*record);
 }
@@ -306,7 +311,7 @@ void MercReader::AddRecord(DikuFile<T>& file, std::unique_ptr<T> record, const c
 // Reads words up to the next record head of a section. False at the section's end: its "#0"
 // (consumed), the next section's keyword when the "#0" is missing (left for the caller), or the
 // end of the text.
-bool MercReader::NextRecordHead(const char* kind, int& vnum, int& line)
+bool MercReader::NextRecordHead(RecordKind kind, int& vnum, int& line)
 {
     std::string word;
     while (in.ReadWord(word)) {
@@ -327,9 +332,10 @@ bool MercReader::NextRecordHead(const char* kind, int& vnum, int& line)
         }
         if (v > INT_MAX) {
             std::ostringstream msg;
-            msg << kind << " #" << word.substr(1) << " (line " << line
-                << "): the number is too large; the record is left out\n";
-            Diagnose(msg.str());
+            msg << InfoOf(kind).title << " #" << word.substr(1) << " (line " << line
+                << "): the number is too large; the record is left out";
+            // No record can carry that number, so the problem names none.
+            ReportProblem(line, msg.str());
             ResumeAtNextHead();
             continue;
         }
@@ -396,7 +402,7 @@ void MercReader::ReadAreaHeader()
 void MercReader::ReadMobiles()
 {
     int vnum = 0, line = 0;
-    while (NextRecordHead("Mobile", vnum, line))
+    while (NextRecordHead(RecordKind::Mobiles, vnum, line))
         ReadMobile(vnum, line);
 }
 
@@ -456,8 +462,8 @@ void MercReader::ReadMobile(int vnum, int line)
 
     const bool damaged = in.Failed();
     if (damaged)
-        ReportDamage("Mobile", vnum, line);
-    AddRecord(area.mobiles, std::move(mob), "Mobile", line);
+        ReportDamage(RecordKind::Mobiles, vnum, line);
+    AddRecord(area.mobiles, std::move(mob), RecordKind::Mobiles, line);
     if (damaged)
         ResumeAtNextHead();
 }
@@ -465,7 +471,7 @@ void MercReader::ReadMobile(int vnum, int line)
 void MercReader::ReadObjects()
 {
     int vnum = 0, line = 0;
-    while (NextRecordHead("Object", vnum, line))
+    while (NextRecordHead(RecordKind::Objects, vnum, line))
         ReadObject(vnum, line);
 }
 
@@ -527,7 +533,7 @@ void MercReader::ReadObject(int vnum, int line)
                 in.Clear();
                 in.SkipLine(std::string::npos);
             }
-            Diagnose("Error: " + rest + "\n");
+            ReportProblem(RecordKind::Objects, vnum, 0, "Error: " + rest);
         }
     }
 
@@ -559,8 +565,8 @@ void MercReader::ReadObject(int vnum, int line)
 
     const bool damaged = in.Failed();
     if (damaged)
-        ReportDamage("Object", vnum, line);
-    AddRecord(area.objects, std::move(obj), "Object", line);
+        ReportDamage(RecordKind::Objects, vnum, line);
+    AddRecord(area.objects, std::move(obj), RecordKind::Objects, line);
     if (damaged)
         ResumeAtNextHead();
 }
@@ -568,7 +574,7 @@ void MercReader::ReadObject(int vnum, int line)
 void MercReader::ReadRooms()
 {
     int vnum = 0, line = 0;
-    while (NextRecordHead("Room", vnum, line))
+    while (NextRecordHead(RecordKind::Rooms, vnum, line))
         ReadRoom(vnum, line);
 }
 
@@ -641,8 +647,8 @@ void MercReader::ReadRoom(int vnum, int line)
 
     const bool damaged = in.Failed();
     if (damaged)
-        ReportDamage("Room", vnum, line);
-    AddRecord(area.rooms, std::move(room), "Room", line);
+        ReportDamage(RecordKind::Rooms, vnum, line);
+    AddRecord(area.rooms, std::move(room), RecordKind::Rooms, line);
     if (damaged)
         ResumeAtNextHead();
 }
@@ -687,7 +693,7 @@ void MercReader::ReadShops()
         std::int32_t keeper = 0;
         if (!in.ReadInt(keeper)) {
             // The reader stands on the damaged line: drop what is left of it.
-            ReportDamage("Shop", INT_MIN, line);
+            ReportDamage(RecordKind::Shops, INT_MIN, line);
             in.Clear();
             in.SkipLine(std::string::npos);
             in.Clear();
@@ -697,9 +703,9 @@ void MercReader::ReadShops()
             break;
         if (keeper < 0) {
             // A record head holds no sign: such a shop would save as text no reader takes back.
-            std::ostringstream msg;
-            msg << "Shop #" << keeper << " (line " << line << "): a negative keeper number; the shop is dropped\n";
-            Diagnose(msg.str());
+            ReportProblem(RecordKind::Shops, keeper, line,
+                          "Shop #" + std::to_string(keeper) + " (line " + std::to_string(line) +
+                              "): a negative keeper number; the shop is dropped");
             in.SkipLine(std::string::npos);
             in.Clear();
             continue;
@@ -720,8 +726,8 @@ void MercReader::ReadShops()
 
         const bool damaged = in.Failed();
         if (damaged)
-            ReportDamage("Shop", keeper, line);
-        AddRecord(area.shops, std::move(shop), "Shop", line);
+            ReportDamage(RecordKind::Shops, keeper, line);
+        AddRecord(area.shops, std::move(shop), RecordKind::Shops, line);
         if (damaged)
             ResumeAtNextLine();
     }
@@ -744,9 +750,7 @@ void MercReader::ReadSpecials()
                 if (Mobile* mob = area.mobiles.Find(vnum))
                     mob->procs.push_back(procedure);
             } else if (!in.AtEnd()) {
-                std::ostringstream msg;
-                msg << "Special (line " << line << "): damaged line, left out\n";
-                Diagnose(msg.str());
+                ReportProblem(line, "Special (line " + std::to_string(line) + "): damaged line, left out");
                 ResumeAtNextLine();
                 continue;
             }
@@ -786,6 +790,8 @@ void MercImporter::Import(const std::string& path, AreFile& area)
     if (!TextReader::ReadFile(path, text))
         return;
     TextReader in(std::move(text));
+    // Problems name the Merc file and their line, as those of an opened file do.
+    ReadingScope scope(path, in);
     Import(in, area);
 }
 

@@ -225,11 +225,11 @@ void Mobile::Read(TextReader& in)
     // it discards. Those values are guesses, reported once and the record kept as read.
     auto lineEnded = [&](const char* what) {
         if (!in.Failed() && in.RestOfLineBlank())
-            ReportGuess(*this, "Mobile", in.Line(), std::string("line ends before its ") + what);
+            ReportGuess(*this, in.Line(), std::string("line ends before its ") + what);
     };
     auto leftOver = [&](const char* line) {
         if (!in.Failed() && !in.RestOfLineBlank())
-            ReportGuess(*this, "Mobile", in.Line(), std::string("numbers or text left over at the end of the ") + line);
+            ReportGuess(*this, in.Line(), std::string("numbers or text left over at the end of the ") + line);
     };
     in.ReadField(actFlags);
     in.ReadField(affectFlags);
@@ -240,7 +240,7 @@ void Mobile::Read(TextReader& in)
     procs.clear();
     const bool known = HasSpeed(letter) || letter == 'N' || letter == 'S';
     if (!known && !in.Failed())
-        ReportGuess(*this, "Mobile", in.Line(),
+        ReportGuess(*this, in.Line(),
                     std::string("type letter '") + letter + "' is not one the format knows (a line missing?)");
 
     if (HasSpeed(letter)) {

@@ -6,35 +6,22 @@
 #include "Diku/Finding.h"
 #include "Diku/RecordKinds.h"
 #include "Diku/RecordSearch.h"
-#include "Diku/SourceMap.h"
 
 namespace Diku {
 
-RecordPlace PlaceOfFinding(const Finding& finding, const SourceMap& map)
+RecordPlace PlaceOfFinding(const Finding& finding)
 {
     RecordPlace place;
     if (!finding.HasRecord())
         return place;
     place.kind = finding.kind;
     place.vnum = finding.vnum;
-    const RecordSource* source = finding.line > 0 ? map.Find(finding.kind, finding.vnum, finding.nth) : nullptr;
-    if (!source)
-        return place;
-    if (finding.kind == "room") {
-        const std::vector<std::pair<int, int>> exits = map.ExitLines(*source);
-        for (std::size_t k = 0; k < exits.size(); ++k)
-            if (exits[k].first == finding.line) {
-                place.part = RecordPlace::Part::Exit;
-                place.index = static_cast<int>(k);
-                place.direction = exits[k].second;
-            }
-    } else if (finding.kind == "zone") {
-        const std::vector<std::pair<int, char>> items = map.ZoneItemLines(*source);
-        for (std::size_t k = 0; k < items.size(); ++k)
-            if (items[k].first == finding.line) {
-                place.part = RecordPlace::Part::ZoneCommand;
-                place.index = static_cast<int>(k);
-            }
+    if (finding.kind == InfoOf(RecordKind::Rooms).singular && finding.exit >= 0) {
+        place.part = RecordPlace::Part::Exit;
+        place.index = finding.exit;
+    } else if (finding.kind == InfoOf(RecordKind::Zones).singular && finding.command >= 0) {
+        place.part = RecordPlace::Part::ZoneCommand;
+        place.index = finding.command;
     }
     return place;
 }

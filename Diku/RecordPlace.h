@@ -10,7 +10,6 @@
 namespace Diku {
 
 class DikuItem;
-class SourceMap;
 struct Finding;
 
 struct RecordPlace {
@@ -22,7 +21,6 @@ struct RecordPlace {
     // Exit: its position among the room's exits. ZoneCommand: among the zone's commands.
     // Text: which of the record's texts of that field name (the third "Comment" is 2).
     int index = -1;
-    int direction = -1;  // Exit: the direction its line names
     std::string field;   // Text: the field as searching names it ("Description", "Exit keywords")
     // Text: the match, and where it starts counted in characters with a CR LF pair as one, as an
     // editor shows the text.
@@ -32,9 +30,8 @@ struct RecordPlace {
     bool IsValid() const { return !kind.empty(); }
 };
 
-// The place a finding's line names: the exit whose "D" line it is, the zone command on that line,
-// or else the record as a whole. map is the finding's file as the finding was made from it.
-RecordPlace PlaceOfFinding(const Finding& finding, const SourceMap& map);
+// The place a finding names: the exit or zone command it is about, or else the record as a whole.
+RecordPlace PlaceOfFinding(const Finding& finding);
 
 // The place of a search match: the text at position `field` of VisitRecordTexts' order, and the
 // stretch [position, position + length) of it.

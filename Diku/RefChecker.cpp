@@ -12,9 +12,14 @@ namespace Diku {
 
 namespace {
 
-enum Kind { RoomKind, MobileKind, ObjectKind, ShopKind, ZoneKind, KindCount };
-const char* const KindNames[KindCount] = {"room", "mobile", "object", "shop", "zone"};
-const char* const KindTitles[KindCount] = {"Room", "Mobile", "Object", "Shop", "Zone"};
+using Kind = RecordKind;
+constexpr Kind RoomKind = RecordKind::Rooms;
+constexpr Kind MobileKind = RecordKind::Mobiles;
+constexpr Kind ObjectKind = RecordKind::Objects;
+constexpr Kind ShopKind = RecordKind::Shops;
+constexpr Kind ZoneKind = RecordKind::Zones;
+
+std::size_t Slot(Kind kind) { return static_cast<std::size_t>(kind); }
 
 // The exit flags that make an exit a door: "IS-DOOR", and "CLOSED" and "LOCKED", which old files
 // set alone on their doors and which a door reset sets itself.
@@ -25,7 +30,7 @@ bool NamesNothing(int vnum) { return vnum == 0 || vnum == -1; }
 
 std::string Title(Kind kind, int vnum)
 {
-    return std::string(KindTitles[kind]) + " #" + std::to_string(vnum);
+    return std::string(InfoOf(kind).title) + " #" + std::to_string(vnum);
 }
 
 std::string DirectionText(int direction)
@@ -55,7 +60,7 @@ public:
         IndexAll();
         for (std::size_t f = 0; f < files.size(); ++f) {
             for (const Finding& problem : files[f].readingProblems)
-                AddReading(static_cast<int>(f), problem);
+                sorted.push_back({static_cast<int>(f), problem});
             CheckRooms(static_cast<int>(f));
             CheckZones(static_cast<int>(f));
             CheckShops(static_cast<int>(f));
@@ -74,9 +79,9 @@ public:
             }
             result.findings.push_back(std::move(s.finding));
         }
-        for (int k = 0; k < KindCount; ++k)
-            if (unchecked[k] > 0)
-                result.notChecked.push_back({KindNames[k], unchecked[k]});
+        for (const KindInfo& k : RecordKinds())
+            if (unchecked[Slot(k.kind)] > 0)
+                result.notChecked.push_back({k.singular, unchecked[Slot(k.kind)]});
         return result;
     }
 
@@ -86,17 +91,16 @@ private:
         Finding finding;
     };
 
-    template <class T>
-    void IndexFile(int f, const DikuFile<T>* file, Kind kind)
+    void IndexFile(int f, const DikuFileBase* file, Kind kind)
     {
         if (!file)
             return;
         std::unordered_map<int, int> seenHere;
         for (int i = 0; i < file->Count(); ++i) {
-            const T* item = file->Get(i);
+            const DikuItem* item = file->At(i);
             const int vnum = item->GetVnum();
             Ref ref{f, seenHere[vnum]++, item};
-            auto& refs = index[kind][vnum];
+            auto& refs = index[Slot(kind)][vnum];
             refs.push_back(ref);
             if (refs.size() > 1) {
                 const Ref& first = refs.front();
@@ -111,38 +115,32 @@ private:
 
     void IndexAll()
     {
-        for (std::size_t f = 0; f < files.size(); ++f) {
-            const CheckedFile& file = files[f];
-            const int i = static_cast<int>(f);
-            IndexFile(i, file.rooms, RoomKind);
-            IndexFile(i, file.mobiles, MobileKind);
-            IndexFile(i, file.objects, ObjectKind);
-            IndexFile(i, file.shops, ShopKind);
-            IndexFile(i, file.zones, ZoneKind);
-        }
+        for (std::size_t f = 0; f < files.size(); ++f)
+            for (const KindInfo& k : RecordKinds())
+                IndexFile(static_cast<int>(f), files[f].RecordsOf(k.kind), k.kind);
     }
 
     // False only when the number names no record of a kind that the checked files hold at all.
     bool Exists(Kind kind, int vnum)
     {
-        if (index[kind].empty()) {
-            ++unchecked[kind];
+        if (index[Slot(kind)].empty()) {
+            ++unchecked[Slot(kind)];
             return true;
         }
-        return index[kind].count(vnum) > 0;
+        return index[Slot(kind)].count(vnum) > 0;
     }
-    bool Checked(Kind kind) const { return !index[kind].empty(); }
+    bool Checked(Kind kind) const { return !index[Slot(kind)].empty(); }
 
     template <class T>
     const T* First(Kind kind, int vnum) const
     {
-        auto it = index[kind].find(vnum);
-        return it == index[kind].end() ? nullptr : static_cast<const T*>(it->second.front().item);
+        auto it = index[Slot(kind)].find(vnum);
+        return it == index[Slot(kind)].end() ? nullptr : static_cast<const T*>(it->second.front().item);
     }
 
     const RecordSource* Source(const Ref& ref, Kind kind, int vnum) const
     {
-        return maps[static_cast<std::size_t>(ref.file)].Find(KindNames[kind], vnum, ref.nth);
+        return maps[static_cast<std::size_t>(ref.file)].Find(InfoOf(kind).singular, vnum, ref.nth);
     }
 
     int HeadLine(const Ref& ref, Kind kind, int vnum) const
@@ -151,38 +149,28 @@ private:
         return src ? src->headLine : 0;
     }
 
-    // line: the offending field's line, or 0 for the record's head line.
-    void Add(Severity severity, const char* rule, const Ref& ref, Kind kind, int vnum, int line, std::string message)
+    // line: the offending field's line, or 0 for the record's head line. exit, command: the
+    // position of the exit or zone command the finding is about, -1 for the record as a whole.
+    void Add(Severity severity, const char* rule, const Ref& ref, Kind kind, int vnum, int line, std::string message,
+             int exit = -1, int command = -1)
     {
         Finding f;
         f.file = files[static_cast<std::size_t>(ref.file)].path;
         f.line = line > 0 ? line : HeadLine(ref, kind, vnum);
         f.severity = severity;
         f.rule = rule;
-        f.kind = KindNames[kind];
+        f.kind = InfoOf(kind).singular;
         f.vnum = vnum;
         f.nth = ref.nth;
+        f.exit = exit;
+        f.command = command;
         f.message = std::move(message);
         sorted.push_back({ref.file, std::move(f)});
     }
 
-    void AddReading(int file, Finding f)
-    {
-        f.file = files[static_cast<std::size_t>(file)].path;
-        // The record whose lines hold the problem, where the text shows it.
-        if (const RecordSource* src = f.line > 0 ? maps[static_cast<std::size_t>(file)].At(f.line) : nullptr) {
-            if (!f.HasRecord() || (f.kind == src->kind && f.vnum == src->vnum)) {
-                f.kind = src->kind;
-                f.vnum = src->vnum;
-                f.nth = src->nth;
-            }
-        }
-        sorted.push_back({file, std::move(f)});
-    }
-
     void CheckRooms(int f)
     {
-        const DikuFile<Room>* rooms = files[static_cast<std::size_t>(f)].rooms;
+        const auto* rooms = static_cast<const DikuFile<Room>*>(files[static_cast<std::size_t>(f)].RecordsOf(RoomKind));
         if (!rooms)
             return;
         std::unordered_map<int, int> seenHere;
@@ -222,18 +210,21 @@ private:
             const std::string which = "exit " + DirectionText(exit.direction) + " of " + name;
             if (!NamesNothing(exit.toRoom) && !Exists(RoomKind, exit.toRoom)) {
                 Add(Severity::Error, "exit-target", ref, RoomKind, vnum, exitLine(k, exit.direction),
-                    which + " leads to #" + std::to_string(exit.toRoom) + ", which is not in the checked files");
+                    which + " leads to #" + std::to_string(exit.toRoom) + ", which is not in the checked files",
+                    static_cast<int>(k));
             } else if (options.oneWay && !NamesNothing(exit.toRoom) && exit.toRoom != vnum) {
                 const Room* there = First<Room>(RoomKind, exit.toRoom);
                 const bool back = !there || std::any_of(there->exits.begin(), there->exits.end(),
                                                         [vnum](const Exit& e) { return e.toRoom == vnum; });
                 if (!back)
                     Add(Severity::Note, "one-way", ref, RoomKind, vnum, exitLine(k, exit.direction),
-                        which + " leads to " + Title(RoomKind, exit.toRoom) + ", which has no exit back");
+                        which + " leads to " + Title(RoomKind, exit.toRoom) + ", which has no exit back",
+                        static_cast<int>(k));
             }
             if (exit.key > 0 && !Exists(ObjectKind, exit.key))
                 Add(Severity::Warning, "exit-key", ref, RoomKind, vnum, exitLine(k, exit.direction),
-                    which + " names key #" + std::to_string(exit.key) + ", which is no object in the checked files");
+                    which + " names key #" + std::to_string(exit.key) + ", which is no object in the checked files",
+                    static_cast<int>(k));
             if (options.unreachable && exit.toRoom != vnum)
                 reached.insert(exit.toRoom);
         }
@@ -251,7 +242,7 @@ private:
 
     void CheckZones(int f)
     {
-        const DikuFile<Zone>* zones = files[static_cast<std::size_t>(f)].zones;
+        const auto* zones = static_cast<const DikuFile<Zone>*>(files[static_cast<std::size_t>(f)].RecordsOf(ZoneKind));
         if (!zones)
             return;
         std::unordered_map<int, int> seenHere;
@@ -286,7 +277,8 @@ private:
             auto has = [&item](int i) { return i < item.argCount; };
             auto arg = [&item](int i) { return item.args[static_cast<std::size_t>(i)]; };
             auto report = [&](Severity severity, const char* rule, const std::string& what) {
-                Add(severity, rule, ref, ZoneKind, vnum, itemLine(k, letter), command + " " + what);
+                Add(severity, rule, ref, ZoneKind, vnum, itemLine(k, letter), command + " " + what, -1,
+                    static_cast<int>(k));
             };
             // A number the command names that no record of its kind has.
             auto need = [&](Kind kind, int i, const char* what) {
@@ -333,7 +325,7 @@ private:
                 need(ObjectKind, 3, "container");
                 if (!has(3))
                     report(Severity::Warning, "reset-args", "has no container argument");
-                if (has(3) && (!Checked(ObjectKind) || index[ObjectKind].count(arg(3))) &&
+                if (has(3) && (!Checked(ObjectKind) || index[Slot(ObjectKind)].count(arg(3))) &&
                     !objectsLoaded.count(arg(3)))
                     report(Severity::Warning, "reset-order",
                            "puts into container #" + std::to_string(arg(3)) + ", which no earlier reset loads");
@@ -362,7 +354,7 @@ private:
         if (item.argCount < 2)
             return;
         if (!Checked(RoomKind)) {
-            ++unchecked[RoomKind];
+            ++unchecked[Slot(RoomKind)];
             return;
         }
         const int roomVnum = item.args[1];
@@ -390,7 +382,7 @@ private:
 
     void CheckShops(int f)
     {
-        const DikuFile<Shop>* shops = files[static_cast<std::size_t>(f)].shops;
+        const auto* shops = static_cast<const DikuFile<Shop>*>(files[static_cast<std::size_t>(f)].RecordsOf(ShopKind));
         if (!shops)
             return;
         std::unordered_map<int, int> seenHere;
@@ -434,12 +426,13 @@ private:
     void CheckUnreachable()
     {
         for (const CheckedFile& file : files) {
-            if (!file.rooms)
+            const DikuFileBase* rooms = file.RecordsOf(RoomKind);
+            if (!rooms)
                 continue;
             const int f = static_cast<int>(&file - files.data());
             std::unordered_map<int, int> seenHere;
-            for (int i = 0; i < file.rooms->Count(); ++i) {
-                const Room& room = *file.rooms->Get(i);
+            for (int i = 0; i < rooms->Count(); ++i) {
+                const DikuItem& room = *rooms->At(i);
                 const int vnum = room.GetVnum();
                 const Ref ref{f, seenHere[vnum]++, &room};
                 if (!reached.count(vnum))
@@ -452,9 +445,9 @@ private:
     const std::vector<CheckedFile>& files;
     const RefCheckOptions& options;
     std::vector<SourceMap> maps;
-    std::unordered_map<int, std::vector<Ref>> index[KindCount];
+    std::unordered_map<int, std::vector<Ref>> index[RecordKindCount];
     std::unordered_set<int> reached;
-    int unchecked[KindCount] = {0, 0, 0, 0, 0};
+    int unchecked[RecordKindCount] = {};
     std::vector<Sorted> sorted;
 };
 
@@ -470,11 +463,8 @@ CheckedFile CheckedArea(const std::string& path, const AreFile& area, std::strin
     CheckedFile file;
     file.path = path;
     file.text = std::move(text);
-    file.rooms = &area.rooms;
-    file.mobiles = &area.mobiles;
-    file.objects = &area.objects;
-    file.shops = &area.shops;
-    file.zones = &area.zones;
+    for (const KindInfo& k : RecordKinds())
+        file.records[Slot(k.kind)] = &FileOfKind(area, k.kind);
     return file;
 }
 
@@ -486,16 +476,9 @@ bool LoadWorldFile(const std::string& path, const std::string& kind, LoadedWorld
     out.area = std::make_unique<AreFile>();
     AreFile& area = *out.area;
     DikuFileBase* target = nullptr;
-    if (kind == "room")
-        target = &area.rooms;
-    else if (kind == "mobile")
-        target = &area.mobiles;
-    else if (kind == "object")
-        target = &area.objects;
-    else if (kind == "shop")
-        target = &area.shops;
-    else if (kind == "zone")
-        target = &area.zones;
+    for (const KindInfo& k : RecordKinds())
+        if (kind == k.singular)
+            target = &FileOfKind(area, k.kind);
     DiagnosticCapture capture;
     {
         TextReader in(text);
@@ -507,19 +490,11 @@ bool LoadWorldFile(const std::string& path, const std::string& kind, LoadedWorld
     }
     out.checked = CheckedArea(path, area, std::move(text));
     out.checked.kind = target ? kind : std::string();
-    if (target) {
-        // A stand-alone file holds one kind; the others are not part of it.
-        if (target != &area.rooms)
-            out.checked.rooms = nullptr;
-        if (target != &area.mobiles)
-            out.checked.mobiles = nullptr;
-        if (target != &area.objects)
-            out.checked.objects = nullptr;
-        if (target != &area.shops)
-            out.checked.shops = nullptr;
-        if (target != &area.zones)
-            out.checked.zones = nullptr;
-    }
+    // A stand-alone file holds one kind; the others are not part of it.
+    if (target)
+        for (const DikuFileBase*& records : out.checked.records)
+            if (records != target)
+                records = nullptr;
     out.checked.readingProblems = capture.Findings();
     return true;
 }

@@ -10,6 +10,7 @@
 
 #include "Diku/AreFile.h"
 #include "Diku/Finding.h"
+#include "Diku/RecordKinds.h"
 
 namespace Diku {
 
@@ -20,13 +21,12 @@ struct CheckedFile {
     std::string text;
     // The kind of a stand-alone record file ("room" for ".wld"), or empty for an area file.
     std::string kind;
-    const DikuFile<Room>* rooms = nullptr;
-    const DikuFile<Mobile>* mobiles = nullptr;
-    const DikuFile<Thing>* objects = nullptr;
-    const DikuFile<Shop>* shops = nullptr;
-    const DikuFile<Zone>* zones = nullptr;
-    // What the readers reported; reported again among the findings, at their lines.
+    // Its record files by kind (RecordKind's order); null for the kinds it does not hold.
+    std::array<const DikuFileBase*, RecordKindCount> records{};
+    // What the readers reported, as they reported it; listed again among the findings.
     std::vector<Finding> readingProblems;
+
+    const DikuFileBase* RecordsOf(RecordKind kind) const { return records[static_cast<std::size_t>(kind)]; }
 };
 
 struct RefCheckOptions {
@@ -60,9 +60,9 @@ struct LoadedWorldFile {
     CheckedFile checked;
 };
 
-// Reads an area file (kind empty) or a stand-alone record file of a kind ("room", "mobile",
-// "object", "shop", "zone"); its reading problems become findings with their lines instead of
-// reaching standard error. False when the file cannot be read.
+// Reads an area file (kind empty) or a stand-alone record file of a kind (a singular name of
+// RecordKinds: "room"); its reading problems become findings instead of reaching standard error.
+// False when the file cannot be read.
 bool LoadWorldFile(const std::string& path, const std::string& kind, LoadedWorldFile& out);
 
 } // namespace Diku

@@ -1,7 +1,5 @@
 #include "Diku/Room.h"
 
-#include <sstream>
-
 #include "Diku/Diagnostics.h"
 #include "Diku/TextFormat.h"
 #include "Diku/TextReader.h"
@@ -235,7 +233,7 @@ public:
             return false;
         if (!in.SkipBlanks() || !Read(value)) {
             missing = true;
-            ReportGuess(room, "Room", outer.LineAt(start), std::string("room line ends before its ") + what);
+            ReportGuess(room, outer.LineAt(start), std::string("room line ends before its ") + what);
             return false;
         }
         return true;
@@ -245,7 +243,7 @@ public:
     void CheckRest()
     {
         if (!missing && !in.RestOfLineBlank())
-            ReportGuess(room, "Room", outer.LineAt(start), "text left over at the end of the room line");
+            ReportGuess(room, outer.LineAt(start), "text left over at the end of the room line");
     }
 
 private:
@@ -273,7 +271,7 @@ bool NumberNext(TextReader& in, Room& room, const char* what)
     std::size_t i = ahead[0] == '-' || ahead[0] == '+' ? 1 : 0;
     if (i < ahead.size() && ahead[i] >= '0' && ahead[i] <= '9')
         return true;
-    ReportGuess(room, "Room", in.LineAt(at), what);
+    ReportGuess(room, in.LineAt(at), what);
     return false;
 }
 
@@ -380,18 +378,14 @@ void Room::Read(TextReader& in)
             break;
         case '#':
         case '$': {
-            std::ostringstream msg;
-            msg << "Room #" << vnum << ": No trailing 'S'\n";
-            Diagnose(msg.str());
+            ReportProblem(*this, 0, "Room #" + std::to_string(vnum) + ": No trailing 'S'");
             if (DamagedLine() == 0)
                 SetDamagedLine(in.Line());
             in.Unget();
             return;
         }
         default: {
-            std::ostringstream msg;
-            msg << "Room #" << vnum << ": Unknown optional arg '" << c << "'\n";
-            Diagnose(msg.str());
+            ReportProblem(*this, 0, "Room #" + std::to_string(vnum) + ": Unknown optional arg '" + c + "'");
             // What the game skips is lost to it: the record is kept as it was read.
             if (DamagedLine() == 0)
                 SetDamagedLine(in.Line());

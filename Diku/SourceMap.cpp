@@ -4,6 +4,8 @@
 #include <climits>
 #include <map>
 
+#include "Diku/RecordKinds.h"
+
 namespace Diku {
 
 namespace {
@@ -62,22 +64,18 @@ bool HeadNumber(std::string_view line, int& vnum)
     return LeadingInt(line.substr(1), vnum);
 }
 
+// The kind whose area section this keyword opens ("#ROOMS": "room"); empty for other sections.
 const char* SectionKind(std::string_view word)
 {
-    static const std::pair<const char*, const char*> sections[] = {
-        {"#MOBILES", "mobile"}, {"#OBJECTS", "object"}, {"#ROOMS", "room"}, {"#SHOPS", "shop"}, {"#ZONE", "zone"}};
-    for (const auto& s : sections)
-        if (word == s.first)
-            return s.second;
-    return "";
+    const KindInfo* kind = KindOfSection(std::string(word));
+    return kind ? kind->singular : "";
 }
 
 int KindIndex(const std::string& kind)
 {
-    static const char* const kinds[] = {"room", "mobile", "object", "shop", "zone"};
-    for (int i = 0; i < 5; ++i)
-        if (kind == kinds[i])
-            return i;
+    for (const KindInfo& k : RecordKinds())
+        if (kind == k.singular)
+            return static_cast<int>(k.kind);
     return 7;
 }
 

@@ -136,7 +136,7 @@ void Thing::Read(TextReader& in)
     // is discarded by the game, so a reading of it would be a guess, reported and kept as read.
     auto leftOver = [&](const char* line) {
         if (!in.Failed() && !in.RestOfLineBlank())
-            ReportGuess(*this, "Object", in.Line(), std::string("numbers or text left over at the end of the ") + line);
+            ReportGuess(*this, in.Line(), std::string("numbers or text left over at the end of the ") + line);
     };
     in.ReadField(type);
     in.ReadField(extraFlags);
@@ -202,7 +202,7 @@ void Thing::Read(TextReader& in)
             if (in.Peek() != -1)
                 in.ReadLine(rest);
             // Each report is a line of its own, so that a list of them stays readable.
-            Diagnose("Error: " + std::string(1, c) + rest + "\n");
+            ReportProblem(*this, 0, "Error: " + std::string(1, c) + rest);
             // The line is lost to the game: the record is kept as it was read.
             if (DamagedLine() == 0)
                 SetDamagedLine(in.Line() > 1 ? in.Line() - 1 : 1);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <sstream>
 
 #include "Diku/Diagnostics.h"
 #include "Diku/TextFormat.h"
@@ -200,15 +199,13 @@ void Zone::Read(TextReader& in)
         return;
     // The game discards the rest of this line.
     if (!in.RestOfLineBlank())
-        ReportGuess(*this, "Zone", in.Line(), "numbers or text left over at the end of the zone line");
+        ReportGuess(*this, in.Line(), "numbers or text left over at the end of the zone line");
     in.SkipLine();
 
     static const std::string authorTag = "AUTHOR: ";
     while (!in.Failed()) {
         if (!in.SkipBlanks() || AtRecordBoundary(in)) {
-            std::ostringstream msg;
-            msg << "Zone #" << vnum << ": No trailing 'S'\n";
-            Diagnose(msg.str());
+            ReportProblem(*this, 0, "Zone #" + std::to_string(vnum) + ": No trailing 'S'");
             if (DamagedLine() == 0)
                 SetDamagedLine(in.Line());
             return;

@@ -25,8 +25,7 @@ bool CAreaDoc::OnOpenDocument(const QString& path)
         problems.prepend(foreign + QLatin1Char('\n'));
         findings.insert(findings.begin(), ForeignFinding(path, foreign));
     }
-    SetReadingProblems(problems);
-    SetReadingFindings(std::move(findings));
+    SetReadingProblems(problems, std::move(findings));
     return true;
 }
 

@@ -50,7 +50,6 @@
 #include "Diku/RecordKinds.h"
 #include "Diku/RecordPlace.h"
 #include "Diku/RefChecker.h"
-#include "Diku/SourceMap.h"
 #include "Diku/TextReader.h"
 #include "Diku/AreFile.h"
 #include "DocumentManager.h"
@@ -92,7 +91,7 @@ std::string FindingPath(Document* doc)
 // which is what the builder has in front of him; after edits they may be a few lines off, but the
 // record a finding names is found by its number, not its line. An untitled document has its lines
 // in the text a save would write.
-Diku::CheckedFile CheckedFileOf(Document* doc, bool withRecords)
+Diku::CheckedFile CheckedFileOf(Document* doc)
 {
     Diku::CheckedFile file;
     file.path = FindingPath(doc);
@@ -109,22 +108,26 @@ Diku::CheckedFile CheckedFileOf(Document* doc, bool withRecords)
         if (!fromDisk)
             f.WriteRecords(written);
         file.kind = f.KindName();
-        file.rooms = dynamic_cast<const Diku::DikuFile<Diku::Room>*>(&f);
-        file.mobiles = dynamic_cast<const Diku::DikuFile<Diku::Mobile>*>(&f);
-        file.objects = dynamic_cast<const Diku::DikuFile<Diku::Thing>*>(&f);
-        file.shops = dynamic_cast<const Diku::DikuFile<Diku::Shop>*>(&f);
-        file.zones = dynamic_cast<const Diku::DikuFile<Diku::Zone>*>(&f);
+        for (const Diku::KindInfo& k : Diku::RecordKinds())
+            if (file.kind == k.singular)
+                file.records[static_cast<std::size_t>(k.kind)] = &f;
     }
     file.text = fromDisk ? std::move(text) : written.str();
-    if (!withRecords) {
-        file.rooms = nullptr;
-        file.mobiles = nullptr;
-        file.objects = nullptr;
-        file.shops = nullptr;
-        file.zones = nullptr;
-    }
     file.readingProblems = doc->ReadingFindings();
     return file;
+}
+
+// The document a finding was made in: the one of its file (of its title while it has none), or
+// else the one whose reading problems name it (an import names its Merc file).
+Document* DocumentOfFinding(const std::vector<Document*>& documents, const Diku::Finding& finding)
+{
+    for (Document* d : documents)
+        if (FindingPath(d) == finding.file)
+            return d;
+    for (Document* d : documents)
+        if (!d->ReadingFindings().empty() && d->ReadingFindings().front().file == finding.file)
+            return d;
+    return nullptr;
 }
 
 // The heading of a record file's kind in print ("Rooms").
@@ -186,8 +189,6 @@ CMainFrame::CMainFrame(DocumentManager& manager)
     CreateStatusBar();
 
     DocumentManager& mgr = m_manager;
-    connect(&mgr, &DocumentManager::problemsFound, this, &CMainFrame::ShowProblems);
-    connect(&mgr, &DocumentManager::readingProblemsFound, this, &CMainFrame::ShowReadingProblems);
     connect(m_problems, &ProblemsPane::findingActivated, this, [this](const Diku::Finding& f) { ShowFinding(f); });
     connect(&mgr, &DocumentManager::recentFilesChanged, this, &CMainFrame::RebuildRecentFiles);
     connect(&mgr, &DocumentManager::documentOpened, this, [this](Document* doc) {
@@ -195,6 +196,10 @@ CMainFrame::CMainFrame(DocumentManager& manager)
         connect(doc, &Document::titleChanged, this, &CMainFrame::UpdateTitle);
         connect(doc, &Document::commandsChanged, this, &CMainFrame::ScheduleUpdate);
         connect(doc, &Document::modifiedChanged, this, &CMainFrame::UpdateTitle);
+        // Opening, reloading and importing all hand their problems over the same way.
+        connect(doc, &Document::readingProblemsChanged, this, [this, doc] { ShowReadingProblems(doc); });
+        if (!doc->ReadingFindings().empty())
+            ShowReadingProblems(doc);
         m_undoGroup->addStack(doc->UndoStack());
         QMetaObject::invokeMethod(this, &CMainFrame::RebuildEditMenu, Qt::QueuedConnection);
         ScheduleUpdate();
@@ -758,23 +763,20 @@ void CMainFrame::ScheduleUpdate()
     QMetaObject::invokeMethod(this, &CMainFrame::UpdateCommandUI, Qt::QueuedConnection);
 }
 
-void CMainFrame::ShowProblems(const QString& fileName, const QString& problems)
-{
-    const int count = m_problems->AddProblems(fileName, problems);
-    m_problems->show();
-    m_problems->raise();
-    statusBar()->showMessage(tr("%1: %n reading problem(s), see Problems", nullptr, count).arg(fileName));
-}
-
 void CMainFrame::ShowReadingProblems(Document* doc)
 {
-    // The check without records only places the reading problems in their records.
-    const Diku::RefCheckResult placed = Diku::CheckReferences({CheckedFileOf(doc, false)});
-    const QString name = QFileInfo(QString::fromStdString(FindingPath(doc))).fileName();
-    const int count = m_problems->AddFindings(name, placed.findings);
+    // The readers' findings name the file they read; a reading without problems clears its entries.
+    const std::vector<Diku::Finding>& findings = doc->ReadingFindings();
+    const QString path = findings.empty() ? doc->PathName() : QString::fromStdString(findings.front().file);
+    if (path.isEmpty())
+        return;
+    const int count = m_problems->SetFindings(path, findings);
+    if (count == 0)
+        return;
     m_problems->show();
     m_problems->raise();
-    statusBar()->showMessage(tr("%1: %n reading problem(s), see Problems", nullptr, count).arg(name));
+    statusBar()->showMessage(
+        tr("%1: %n reading problem(s), see Problems", nullptr, count).arg(QFileInfo(path).fileName()));
 }
 
 void CMainFrame::CheckReferences()
@@ -783,7 +785,7 @@ void CMainFrame::CheckReferences()
     std::vector<Diku::CheckedFile> files;
     for (Document* doc : documents)
         if (doc->AreaFile() || dynamic_cast<CDikuDocBase*>(doc))
-            files.push_back(CheckedFileOf(doc, true));
+            files.push_back(CheckedFileOf(doc));
     if (files.empty()) {
         statusBar()->showMessage(tr("Check References: no open files to check"));
         return;
@@ -798,7 +800,7 @@ void CMainFrame::CheckReferences()
     std::vector<Diku::Finding> ofFile;
     for (std::size_t i = 0; i <= result.findings.size(); ++i) {
         if (i == result.findings.size() || (!ofFile.empty() && result.findings[i].file != ofFile.front().file)) {
-            m_problems->AddFindings(QFileInfo(QString::fromStdString(ofFile.front().file)).fileName(), ofFile);
+            m_problems->AddFindings(QString::fromStdString(ofFile.front().file), ofFile);
             ofFile.clear();
         }
         if (i < result.findings.size())
@@ -823,10 +825,7 @@ void CMainFrame::CheckReferences()
 
 bool CMainFrame::ShowFinding(const Diku::Finding& finding)
 {
-    Document* doc = nullptr;
-    for (Document* d : m_manager.Documents())
-        if (FindingPath(d) == finding.file)
-            doc = d;
+    Document* doc = DocumentOfFinding(m_manager.Documents(), finding);
     if (!doc) {
         statusBar()->showMessage(tr("%1 is no longer open").arg(QString::fromStdString(finding.file)));
         return false;
@@ -855,9 +854,8 @@ bool CMainFrame::ShowFinding(const Diku::Finding& finding)
         if (auto* w = dynamic_cast<QWidget*>(view))
             w->setFocus();
         if (view->CommandEnabled(ID_EDIT_EDIT)) {
-            // The editor opens on what the finding's line names: an exit, a zone command.
-            const Diku::CheckedFile file = CheckedFileOf(doc, false);
-            if (!view->EditSelectedAt(Diku::PlaceOfFinding(finding, Diku::SourceMap(file.text, file.kind))))
+            // The editor opens on what the finding is about: an exit, a zone command.
+            if (!view->EditSelectedAt(Diku::PlaceOfFinding(finding)))
                 view->RunCommand(ID_EDIT_EDIT);
         }
         return true;

@@ -121,9 +121,9 @@ private:
     void ScheduleUpdate();
     void OnActiveWindowChanged();
     void OnFocusChanged(QWidget* old, QWidget* now);
-    void ShowProblems(const QString& fileName, const QString& problems);
     // The number Go To asks for (the "goToDialog", run through the asker); empty when cancelled.
     std::optional<int> AskGoToNumber();
+    // What the readers reported when the document was last read, in place of what it had.
     void ShowReadingProblems(Document* doc);
     // The visible views of the active window, in their order; F6 moves the focus along them.
     QList<DocumentView*> PanesOfActiveFrame() const;

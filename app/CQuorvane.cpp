@@ -218,22 +218,24 @@ Document* CQuorvane::ImportMercFile(const QString& path)
     Document* doc = m_manager->CreateUntitledDocument(m_pAreaTemplate);
     if (!doc)
         return nullptr;
+    const QFileInfo info(path);
     QString problems;
+    std::vector<Diku::Finding> findings;
     if (Diku::AreFile* area = doc->AreaFile()) {
         Diku::DiagnosticCapture capture;
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        Diku::MercImporter::Instance().Import(path.toStdString(), *area);
+        Diku::MercImporter::Instance().Import(info.absoluteFilePath().toStdString(), *area);
         QGuiApplication::restoreOverrideCursor();
         problems = QString::fromLatin1(capture.Text().c_str());
+        findings = capture.Findings();
     }
     if (!doc->Frames().isEmpty())
         m_manager->InitialUpdateFrame(static_cast<DocumentWindow*>(doc->Frames().front()));
     // The imported records exist nowhere else yet: closing the window must ask to save them.
     doc->SetModifiedFlag(true);
-    const QFileInfo info(path);
     doc->setProperty("sourcePath", info.absoluteFilePath());
-    if (!problems.isEmpty())
-        emit m_manager->problemsFound(info.fileName(), problems);
+    // Reported as an opened file's problems are, naming the Merc file they were found in.
+    doc->SetReadingProblems(problems, std::move(findings));
 
     // What was read, what was left out, and where the problems are.
     QString summary;

@@ -277,6 +277,13 @@ std::unique_ptr<Document> DocumentType::CreateDocument() const
     return doc;
 }
 
+void Document::SetReadingProblems(const QString& text, std::vector<Diku::Finding> findings)
+{
+    m_problems = text;
+    m_readingFindings = std::move(findings);
+    emit readingProblemsChanged();
+}
+
 Diku::Finding Document::ForeignFinding(const QString& path, const QString& message)
 {
     Diku::Finding finding;

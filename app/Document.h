@@ -5,8 +5,8 @@
 //
 // How to add a document type (the area document does it this way):
 //   1. Derive the document from Quorvane::Document and implement OnOpenDocument / OnSaveDocument
-//      (return false and call SetError(...) to tell the builder why; report reading problems with
-//      SetReadingProblems(...), the manager shows them in the Problems pane).
+//      (return false and call SetError(...) to tell the builder why; hand over reading problems with
+//      SetReadingProblems(...), the main window shows them in the Problems pane).
 //   2. Derive every view from a QWidget and from Quorvane::DocumentView; fill the view in
 //      OnInitialUpdate() (the manager calls it after the document was read, or after an import);
 //      answer CommandEnabled()/RunCommand() for the command numbers of Commands.h it carries.
@@ -96,12 +96,14 @@ public:
     void SetError(const QString& text) { m_error = text; }
     // SetError for a save to path that failed with the model's reason.
     void SetSaveError(const QString& path, const std::string& reason);
-    // Messages the file's reader wrote while opening (empty when it read cleanly).
+    // Messages the readers wrote while the document was last read, opened, reloaded or imported
+    // (empty when it read cleanly).
     QString ReadingProblems() const { return m_problems; }
-    void SetReadingProblems(const QString& text) { m_problems = text; }
-    // The same problems with the lines they were found at, for the Problems pane.
+    // The same problems as the readers reported them: file, line, record.
     const std::vector<Diku::Finding>& ReadingFindings() const { return m_readingFindings; }
-    void SetReadingFindings(std::vector<Diku::Finding> findings) { m_readingFindings = std::move(findings); }
+    // Every reading (open, reload, import) hands its problems over here; readingProblemsChanged
+    // tells the Problems pane.
+    void SetReadingProblems(const QString& text, std::vector<Diku::Finding> findings);
     // The finding that says a file held nothing of the document's kind.
     static Diku::Finding ForeignFinding(const QString& path, const QString& message);
 
@@ -115,6 +117,8 @@ signals:
     // A view's selection or contents changed what its commands can do (CommandsChanged in
     // CommandTable.h); the main window re-reads the enabled state of its actions.
     void commandsChanged();
+    // The document was read again (or filled by an import): ReadingFindings() are new.
+    void readingProblemsChanged();
 
 private:
     friend class DocumentManager;

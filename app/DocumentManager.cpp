@@ -235,8 +235,6 @@ Document* DocumentManager::OpenDocumentFile(const QString& path)
     m_documents.push_back(d);
     InitialUpdateFrame(CreateFrame(d));
     AddToRecentFiles(abs);
-    if (!d->ReadingProblems().isEmpty())
-        emit readingProblemsFound(d);
     emit documentOpened(d);
     return d;
 }

@@ -112,10 +112,6 @@ signals:
     // After a document was written to its file.
     void documentSaved(Document* doc);
     void recentFilesChanged();
-    // Reading problems of an opened document, with their lines (the Problems pane shows them).
-    void readingProblemsFound(Document* doc);
-    // Reading problems as text of a file read by other means (a reload, an import).
-    void problemsFound(const QString& fileName, const QString& problems);
 
 private:
     friend class DocumentWindow;

@@ -255,8 +255,6 @@ void FileWatch::Reload(Document* doc)
         if (s.file < reloaded.size())
             if (const Diku::DikuItem* again = reloaded[s.file]->FindVnum(s.vnum))
                 s.view->ShowRecord(again);
-    if (!doc->ReadingProblems().isEmpty())
-        emit m_manager.problemsFound(name, doc->ReadingProblems());
 }
 
 bool FileWatch::MaySave(Document* doc, const QString& path)

@@ -1,6 +1,8 @@
 #include "ProblemsPane.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QStyle>
 #include <QTreeWidget>
@@ -38,6 +40,13 @@ QIcon SeverityIcon(Diku::Severity severity)
     return style->standardIcon(QStyle::SP_MessageBoxInformation);
 }
 
+// A file as the pane shows it: its name, the full path being in its tool tip.
+QString DisplayName(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    return name.isEmpty() ? path : name;
+}
+
 } // namespace
 
 ProblemsPane::ProblemsPane(QWidget* parent) : QDockWidget(tr("Problems"), parent), m_tree(new QTreeWidget(this))
@@ -54,32 +63,27 @@ ProblemsPane::ProblemsPane(QWidget* parent) : QDockWidget(tr("Problems"), parent
     });
 }
 
-int ProblemsPane::AddProblems(const QString& fileName, const QString& text)
-{
-    std::vector<Diku::Finding> findings;
-    for (QString line : text.split(QLatin1Char('\n'))) {
-        line.remove(QLatin1Char('\r'));
-        if (line.trimmed().isEmpty())
-            continue;
-        Diku::Finding f;
-        f.file = fileName.toStdString();
-        f.rule = "reading";
-        f.message = line.toStdString();
-        findings.push_back(std::move(f));
-    }
-    return AddFindings(fileName, findings);
-}
-
-int ProblemsPane::AddFindings(const QString& fileName, const std::vector<Diku::Finding>& findings)
+int ProblemsPane::AddFindings(const QString& path, const std::vector<Diku::Finding>& findings)
 {
     if (findings.empty())
         return 0;
-    if (!m_findings.count(fileName))
-        m_fileOrder << fileName;
-    auto& list = m_findings[fileName];
+    if (!m_findings.count(path))
+        m_fileOrder << path;
+    auto& list = m_findings[path];
     list.insert(list.end(), findings.begin(), findings.end());
-    Rebuild(fileName);
+    Rebuild(path);
     return static_cast<int>(findings.size());
+}
+
+int ProblemsPane::SetFindings(const QString& path, const std::vector<Diku::Finding>& findings)
+{
+    if (m_findings.erase(path) > 0) {
+        m_fileOrder.removeAll(path);
+        for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+            if (m_tree->topLevelItem(i)->data(0, FileRole).toString() == path)
+                delete m_tree->takeTopLevelItem(i--);
+    }
+    return AddFindings(path, findings);
 }
 
 void ProblemsPane::Rebuild(const QString& fileName)
@@ -94,7 +98,8 @@ void ProblemsPane::Rebuild(const QString& fileName)
     else
         file = new QTreeWidgetItem(m_tree);
     file->setData(0, FileRole, fileName);
-    file->setText(0, tr("%1 (%2)").arg(fileName,
+    file->setToolTip(0, QDir::toNativeSeparators(fileName));
+    file->setText(0, tr("%1 (%2)").arg(DisplayName(fileName),
                                        Counted(static_cast<int>(list.size()), tr("problem"), tr("problems"))));
 
     // Rules by their worst severity, then by name; within a rule, equal messages fold into their
@@ -164,7 +169,7 @@ QStringList ProblemsPane::Lines() const
     QStringList lines;
     for (const QString& name : m_fileOrder)
         for (const Diku::Finding& f : m_findings.at(name))
-            lines << name + QStringLiteral(": ") + Text(f.message);
+            lines << DisplayName(name) + QStringLiteral(": ") + Text(f.message);
     return lines;
 }
 

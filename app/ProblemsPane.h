@@ -1,7 +1,7 @@
 #pragma once
-// Lists what the readers reported while files were opened or imported, and what Check References
-// found: grouped by file, then by rule, a message repeated many times folded into one line with its
-// count and first line. Double-clicking a problem asks for its record (findingActivated).
+// Lists what the readers reported while files were opened, reloaded or imported, and what Check
+// References found: grouped by file, then by rule, a message repeated many times folded into one
+// line with its count and first line. Double-clicking a problem asks for its record (findingActivated).
 
 #include <QDockWidget>
 
@@ -20,13 +20,15 @@ class ProblemsPane : public QDockWidget {
 public:
     explicit ProblemsPane(QWidget* parent = nullptr);
 
-    // Messages as the readers wrote them, one per line, without lines or records; returns the count.
-    int AddProblems(const QString& fileName, const QString& text);
-    // Findings of one file, shown under fileName beside those it already has; returns the count.
-    int AddFindings(const QString& fileName, const std::vector<Diku::Finding>& findings);
+    // Files are told apart by their paths (the findings' file) and shown by their names.
+    // Findings of one file beside those it already has; returns the count.
+    int AddFindings(const QString& path, const std::vector<Diku::Finding>& findings);
+    // The findings of one file in place of those it had (a file read again); with none, the file
+    // leaves the pane. Returns the count.
+    int SetFindings(const QString& path, const std::vector<Diku::Finding>& findings);
     void Clear();
 
-    // All messages of all files, as "file: message" lines, one per message also where folded (for
+    // All messages of all files, as "name: message" lines, one per message also where folded (for
     // tests and copying).
     QStringList Lines() const;
     QTreeWidget* Tree() const { return m_tree; }
@@ -38,10 +40,10 @@ signals:
     void findingActivated(const Diku::Finding& finding);
 
 private:
-    void Rebuild(const QString& fileName);
+    void Rebuild(const QString& path);
 
     QTreeWidget* m_tree;
-    // Per file shown, in the order the files came.
+    // Per file path shown, in the order the files came.
     std::map<QString, std::vector<Diku::Finding>> m_findings;
     QStringList m_fileOrder;
 };

@@ -5,6 +5,7 @@
 #include "FuzzSupport.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -33,6 +34,7 @@ std::string WithoutLines(const std::string& message)
 struct Problems {
     std::vector<std::string> messages;  // sorted, without their line numbers
     std::set<std::pair<std::string, int>> records;  // the records they name
+    std::map<std::string, std::pair<std::string, int>> recordOf;  // by message, where it names one
 };
 
 template <class Holder>
@@ -47,8 +49,10 @@ Problems ReadProblems(Holder& holder, const std::string& text)
         if (f.message == "Unknown File Section:")
             continue;
         problems.messages.push_back(WithoutLines(f.message));
-        if (!f.kind.empty())
+        if (!f.kind.empty()) {
             problems.records.insert({f.kind, f.vnum});
+            problems.recordOf[problems.messages.back()] = {f.kind, f.vnum};
+        }
     }
     std::sort(problems.messages.begin(), problems.messages.end());
     return problems;
@@ -71,8 +75,8 @@ void CheckRoundTrip(std::string_view input)
     // cleanly must read cleanly, and problems outside records must not grow.
     std::string list;
     for (const std::string& p : added) {
-        Diku::Finding f = Diku::ReadingFinding(p, "", 0);
-        if (!f.kind.empty() && before.records.count({f.kind, f.vnum}))
+        auto record = after.recordOf.find(p);
+        if (record != after.recordOf.end() && before.records.count(record->second))
             continue;
         list += p + "\n";
     }

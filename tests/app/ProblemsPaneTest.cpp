@@ -1,5 +1,6 @@
 // The Problems pane and Check References: problems grouped by file and rule, repeated messages
-// folded, and a double-click on a problem selecting its record and opening its editor.
+// folded, and a double-click on a problem selecting its record and opening its editor, whether
+// the problem was found on opening, on reloading or on importing.
 
 #include <QAction>
 #include <QFile>
@@ -10,8 +11,12 @@
 #include <functional>
 
 #include "CAreaView.h"
+#include "CDikuDoc.h"
 #include "CDikuView.h"
+#include "Commands.h"
+#include "Diku/AreFile.h"
 #include "Diku/DikuItem.h"
+#include "FileWatch.h"
 #include "ProblemsPane.h"
 #include "ShellTestSupport.h"
 
@@ -54,6 +59,13 @@ QString Dump(QTreeWidget* tree)
     return out;
 }
 
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
 void DoubleClick(QTreeWidget* tree, QTreeWidgetItem* item)
 {
     tree->scrollToItem(item);
@@ -84,6 +96,8 @@ private slots:
     void checkReferencesGroupsByFileAndRule();
     void doubleClickOpensTheRecordOfAFinding();
     void doubleClickOpensTheRecordOfAReadingProblem();
+    void aReloadedFilesProblemsReplaceItsOldOnesAndLeadToTheirRecords();
+    void anImportsProblemsLeadToTheImportedRecords();
     void repeatedMessagesFoldIntoOneLine();
     void aReadersNoteCountsAsANote();
 };
@@ -170,6 +184,76 @@ void ProblemsPaneTest::doubleClickOpensTheRecordOfAReadingProblem()
     auto* view = ed.ViewOf<CDikuViewBase>(rooms);
     QVERIFY(view);
     QCOMPARE(view->SelectedIndex(), 1);
+}
+
+void ProblemsPaneTest::aReloadedFilesProblemsReplaceItsOldOnesAndLeadToTheirRecords()
+{
+    Editor ed;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("twice.wld"));
+    WriteFile(path, "#600\nFirst~\n~\n6 0 0\nX junk\nS\n#600\nSecond~\n~\n6 0 0\nS\n$~\n");
+    Document* rooms = ed.Open(path);
+    QVERIFY(rooms);
+    QCOMPARE(ed.Frame()->Problems()->Lines(), QStringList{"twice.wld: Room #600: Unknown optional arg 'X'"});
+
+    // Changed on disk: the problem now lies in the second room of the number, and a room comes first.
+    WriteFile(path, "#599\nZero~\n~\n6 0 0\nS\n#600\nFirst~\n~\n6 0 0\nS\n#600\nSecond~\n~\n6 0 0\nY junk\nS\n$~\n");
+    ed.app->Watch().CheckFile(path);
+    QCOMPARE(QString::fromStdString(static_cast<CDikuDocBase*>(rooms)->File().At(0)->GetName()), QStringLiteral("Zero"));
+    QTreeWidget* tree = ed.Frame()->Problems()->Tree();
+    QCOMPARE(ed.Frame()->Problems()->Lines(), QStringList{"twice.wld: Room #600: Unknown optional arg 'Y'"});
+    QTreeWidgetItem* entry = FindEntry(tree, QStringLiteral("line 15: Room #600: Unknown optional arg 'Y'"));
+    QVERIFY2(entry, qPrintable(Dump(tree)));
+
+    QStringList titles;
+    auto previous = Diku::SetEditHook([&titles](Diku::DikuItem& item, void*) {
+        titles << QString::fromStdString(item.GetName());
+        return 0;
+    });
+    DoubleClick(tree, entry);
+    Diku::SetEditHook(previous);
+    QCOMPARE(titles, QStringList{"Second"});
+    auto* view = ed.ViewOf<CDikuViewBase>(rooms);
+    QVERIFY(view);
+    QCOMPARE(view->SelectedIndex(), 2);
+
+    // Read again without problems, the file leaves the pane.
+    WriteFile(path, "#600\nFirst~\n~\n6 0 0\nS\n$~\n");
+    ed.app->Watch().CheckFile(path);
+    QCOMPARE(static_cast<CDikuDocBase*>(rooms)->File().Count(), 1);
+    QVERIFY(ed.Frame()->Problems()->Lines().isEmpty());
+    QCOMPARE(tree->topLevelItemCount(), 0);
+}
+
+void ProblemsPaneTest::anImportsProblemsLeadToTheImportedRecords()
+{
+    TestShell::SetSuperUser(1);
+    Editor ed;
+    QTemporaryDir dir;
+    // Room #4's exit line is damaged: the room is imported and reported.
+    const QString path = dir.filePath(QStringLiteral("merc.are"));
+    WriteFile(path, "#ROOMS\n#3\nA room~\n~\n0 0 1\nS\n#4\nB room~\n~\n0 0 1\nD0\n~\n~\nx 0 3\nS\n"
+                    "#5\nC room~\n~\n0 0 1\nS\n#0\n#$\n");
+    ed.app->chooseImportPath = [&path] { return path; };
+    QVERIFY(ed.Frame()->OnCommand(ID_FILE_IMPORT));
+    QCOMPARE(ed.Manager().Documents().size(), std::size_t(1));
+    Document* area = ed.Manager().Documents().front();
+    QVERIFY(area->AreaFile()->rooms.FindVnum(4));
+    QTreeWidget* tree = ed.Frame()->Problems()->Tree();
+    QTreeWidgetItem* entry = FindEntry(tree, QStringLiteral("line 7: Room #4 (line 7): damaged record"));
+    QVERIFY2(entry, qPrintable(Dump(tree)));
+    const Diku::Finding* finding = ed.Frame()->Problems()->FindingOf(entry);
+    QVERIFY(finding);
+    QCOMPARE(QString::fromStdString(finding->file), QFileInfo(path).absoluteFilePath());
+
+    EditorSpy spy;
+    DoubleClick(tree, entry);
+    QCOMPARE(spy.opened, QStringList{"#ROOMS 4"});
+    auto* view = ed.ViewOf<CAreaView>(area);
+    QVERIFY(view);
+    QVERIFY(view->SelectedRecord());
+    QCOMPARE(view->SelectedRecord()->GetVnum(), 4);
+    TestShell::SetSuperUser(QVariant());
 }
 
 void ProblemsPaneTest::repeatedMessagesFoldIntoOneLine()

@@ -6,6 +6,9 @@
 #include "Diku/AreFile.h"
 #include "Diku/Diagnostics.h"
 #include "Diku/Finding.h"
+#include "Diku/RecordKinds.h"
+#include "Diku/RecordPlace.h"
+#include "Diku/RefChecker.h"
 #include "Diku/SourceMap.h"
 #include "Diku/TextReader.h"
 
@@ -39,8 +42,11 @@ TEST(FindingTest, ReadingProblemsCarryTheLineOfTheirCause)
          "Room #5 (line 5): room line ends before its teleport room; the record is kept as read"},
         {"room cut short by the next record", "#ROOMS\n#5\nHall~\n~\n0 0 0\n#6\nYard~\n~\n0 0 0\nS\n", 6, "room", 5,
          "Room #5: No trailing 'S'"},
-        {"stray line between records", "#ROOMS\n#5\nHall~\n~\n0 0 0\nS\nstray words\n#6\nYard~\n~\n0 0 0\nS\n", 7, "",
-         0, "Error: stray words"},
+        // The line is kept with the text of the record before it, and so is its report.
+        {"stray line between records", "#ROOMS\n#5\nHall~\n~\n0 0 0\nS\nstray words\n#6\nYard~\n~\n0 0 0\nS\n", 7,
+         "room", 5, "Error: stray words"},
+        {"stray line before the first record", "#ROOMS\nstray words\n#6\nYard~\n~\n0 0 0\nS\n", 2, "", 0,
+         "Error: stray words"},
         {"damaged layout line", "#ROOMS\n#5\nHall~\n~\n0 0 0\nS\n#LAYOUT\n5 0 x\n~\n", 8, "", 0, "Error: 5 0 x"},
         {"unknown section", "#ROOMS\n#5\nHall~\n~\n0 0 0\nS\n\n#HELPS\n", 8, "", 0, "Unknown File Section: #HELPS"},
         {"zone without its end", "#ZONE\n#3\nZ~\n0 30 2\nM 0 1 1 1\n", 5, "zone", 3, "Zone #3: No trailing 'S'"},
@@ -59,38 +65,82 @@ TEST(FindingTest, ReadingProblemsCarryTheLineOfTheirCause)
     }
 }
 
-TEST(FindingTest, TheTextOfTheMessagesStaysAsItWas)
+// Each kind of record file, damaged: the finding names the record the reader was reading, also
+// where the message does not begin with it, and which of the records of that number it is.
+TEST(FindingTest, AReaderFindingCarriesItsRecord)
 {
-    // Callers that show the text (the CLI's convert, standard error) see the readers' own words.
-    Diku::DiagnosticCapture capture;
-    {
+    struct Case {
+        const char* what;
+        Diku::RecordKind kind;
+        std::string text;
+        int line;
+        int vnum;
+        int nth;
+        const char* message;
+    } cases[] = {
+        {"the second of two rooms of one number", Diku::RecordKind::Rooms,
+         "#600\nFirst~\n~\n6 0 0\nS\n#600\nSecond~\n~\n6 0 0\nX junk\nS\n$~\n", 10, 600, 1,
+         "Room #600: Unknown optional arg 'X'"},
+        {"a mobile's unknown type letter", Diku::RecordKind::Mobiles,
+         "#1\na~\nb~\nc~\nd~\n0 0 0 Q\n5 5 5 xdx ydy\nS\nnoise~\n$~\n", 6, 1, 0,
+         "Mobile #1 (line 6): type letter 'Q' is not one the format knows (a line missing?); the record is kept as "
+         "read"},
+        {"an unknown line in an object", Diku::RecordKind::Objects,
+         "#7\nlamp~\na lamp~\nA lamp.~\n~\n1 0 16385 0\n0 0 24 0\n3 40 10\nQ odd\n$~\n", 9, 7, 0, "Error: Q odd"},
+        {"a zone without its end", Diku::RecordKind::Zones, "#3\nZ~\n0 30 2\nM 0 1 1 1\n", 4, 3, 0,
+         "Zone #3: No trailing 'S'"},
+        {"a shop cut short", Diku::RecordKind::Shops, "#4200\n4200\n0\n", 3, 4200, 0,
+         "Shop #4200 (line 1): the file ends inside this record"},
+    };
+    for (const Case& c : cases) {
         Diku::AreFile area;
-        Diku::TextReader in("#ROOMS\n#5\nHall~\n~\n0 0 0\nX junk\nS\n");
-        Diku::ReadingScope scope("t.are", in);
-        area.ReadArea(in);
+        Diku::DiagnosticCapture capture;
+        Diku::FileOfKind(area, c.kind).LoadBytes(c.text, "x" + std::string(Diku::InfoOf(c.kind).extension));
+        ASSERT_FALSE(capture.Findings().empty()) << c.what;
+        const Finding& f = capture.Findings().front();
+        EXPECT_EQ(f.message, c.message) << c.what;
+        EXPECT_EQ(capture.Text().substr(0, capture.Text().find('\n')), c.message) << c.what;
+        EXPECT_EQ(f.file, "x" + std::string(Diku::InfoOf(c.kind).extension)) << c.what;
+        EXPECT_EQ(f.line, c.line) << c.what;
+        EXPECT_EQ(f.kind, Diku::InfoOf(c.kind).singular) << c.what;
+        EXPECT_EQ(f.vnum, c.vnum) << c.what;
+        EXPECT_EQ(f.nth, c.nth) << c.what;
     }
-    EXPECT_EQ(capture.Text(), "Room #5: Unknown optional arg 'X'\n");
-    // Outside a scope, a message has no file and no line, but still names its record.
-    Diku::Diagnose("Room #9: loose\n");
-    ASSERT_EQ(capture.Findings().size(), 2u);
-    EXPECT_EQ(capture.Findings()[1].file, "");
-    EXPECT_EQ(capture.Findings()[1].line, 0);
-    EXPECT_EQ(capture.Findings()[1].vnum, 9);
-    // A reader that knows the line better says it.
-    Diku::DiagnoseAt(42, "Zone #3: late\n");
-    ASSERT_EQ(capture.Findings().size(), 3u);
-    EXPECT_EQ(capture.Findings()[2].line, 42);
-    EXPECT_EQ(capture.Text(), "Room #5: Unknown optional arg 'X'\nRoom #9: loose\nZone #3: late\n");
 }
 
 TEST(FindingTest, AReadersRemarkIsANoteNotAWarning)
 {
-    // Comment lines between records are kept; saying so must not count as a warning.
+    // Comment lines kept between records are remarked on, once, and not warned about.
+    Diku::DikuFile<Diku::Room> rooms;
     Diku::DiagnosticCapture capture;
-    Diku::Diagnose("Note: 3 comment lines kept as they stand\nRoom #5: Unknown optional arg 'X'\n");
+    rooms.LoadBytes("#5\nHall~\n~\n0 0 0\nS\n; the builder's note\n#6\nYard~\n~\n0 0 0\nX\nS\n$~\n", "n.wld");
     ASSERT_EQ(capture.Findings().size(), 2u);
-    EXPECT_EQ(capture.Findings()[0].severity, Diku::Severity::Note);
-    EXPECT_EQ(capture.Findings()[1].severity, Diku::Severity::Warning);
+    EXPECT_EQ(capture.Findings()[0].severity, Diku::Severity::Warning);
+    EXPECT_EQ(capture.Findings()[1].message, "Note: 1 comment line kept as they stand");
+    EXPECT_EQ(capture.Findings()[1].severity, Diku::Severity::Note);
+    EXPECT_FALSE(capture.Findings()[1].HasRecord());
+}
+
+// A reference finding about an exit or a zone command leads into that part of its record.
+TEST(FindingTest, ACheckFindingNamesThePartOfItsRecord)
+{
+    const std::string text = "#ROOMS\n#1\nHall~\n~\n0 0 0\nD0\n~\n~\n0 -1 1\nD2\n~\n~\n0 -1 99\nS\n"
+                             "#ZONE\n#1\nZ~\n1 30 2\nO 0 1 1 1\nM 0 98 1 77\nS\n";
+    Diku::AreFile area;
+    Diku::DiagnosticCapture quiet;
+    area.LoadBytes(text, "p.are");
+    const Diku::RefCheckResult result = Diku::CheckReferences({Diku::CheckedArea("p.are", area, text)});
+    std::vector<Diku::RecordPlace> places;
+    for (const Finding& f : result.findings)
+        if (f.rule == "exit-target" || f.rule == "reset-target")
+            places.push_back(Diku::PlaceOfFinding(f));
+    ASSERT_EQ(places.size(), 2u);
+    EXPECT_EQ(places[0].kind, "room");
+    EXPECT_EQ(places[0].part, Diku::RecordPlace::Part::Exit);
+    EXPECT_EQ(places[0].index, 1);  // the second exit, south
+    EXPECT_EQ(places[1].kind, "zone");
+    EXPECT_EQ(places[1].part, Diku::RecordPlace::Part::ZoneCommand);
+    EXPECT_EQ(places[1].index, 1);  // the M command, into room #77
 }
 
 TEST(FindingTest, PrintedAndJsonForms)
