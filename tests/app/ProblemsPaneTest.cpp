@@ -206,12 +206,12 @@ void ProblemsPaneTest::aReloadedFilesProblemsReplaceItsOldOnesAndLeadToTheirReco
     QVERIFY2(entry, qPrintable(Dump(tree)));
 
     QStringList titles;
-    auto previous = Diku::SetEditHook([&titles](Diku::DikuItem& item, void*) {
+    TestAsker().editAll = [&titles](Diku::DikuItem& item, const Diku::RecordPlace&) {
         titles << QString::fromStdString(item.GetName());
         return 0;
-    });
+    };
     DoubleClick(tree, entry);
-    Diku::SetEditHook(previous);
+    TestAsker().editAll = nullptr;
     QCOMPARE(titles, QStringList{"Second"});
     auto* view = ed.ViewOf<CDikuViewBase>(rooms);
     QVERIFY(view);
@@ -234,7 +234,7 @@ void ProblemsPaneTest::anImportsProblemsLeadToTheImportedRecords()
     const QString path = dir.filePath(QStringLiteral("merc.are"));
     WriteFile(path, "#ROOMS\n#3\nA room~\n~\n0 0 1\nS\n#4\nB room~\n~\n0 0 1\nD0\n~\n~\nx 0 3\nS\n"
                     "#5\nC room~\n~\n0 0 1\nS\n#0\n#$\n");
-    ed.app->chooseImportPath = [&path] { return path; };
+    ed.asker.Files({path});
     QVERIFY(ed.Frame()->OnCommand(ID_FILE_IMPORT));
     QCOMPARE(ed.Manager().Documents().size(), std::size_t(1));
     Document* area = ed.Manager().Documents().front();
