@@ -922,8 +922,6 @@ private slots:
             QVERIFY2(reached.contains(name), qPrintable(reached.join(", ")));
     }
 
-    // Each zone is a page: choosing a record of another zone turns to its page, and a stub to
-    // another page leads there with one click.
     // A stub's label goes beyond the stub's end when that is clear; next to a room it moves aside
     // or drops the page's name, and two labels never cover each other.
     void stubLabelsKeepClearOfRoomsAndOfEachOther()
@@ -971,6 +969,8 @@ private slots:
         QCOMPARE(placed[0].rect.left(), labels[0].at.x() + 2);
     }
 
+    // Each zone is a page: choosing a record of another zone turns to its page, and a stub to
+    // another page leads there with one click.
     void zonesArePagesAndStubsLeadToThem()
     {
         CAreaDoc doc;

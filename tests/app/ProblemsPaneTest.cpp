@@ -88,6 +88,19 @@ struct EditorSpy {
     ~EditorSpy() { TestAsker().editAll = nullptr; }
 };
 
+// The names of the records whose editors a double-click on the entry opens.
+QStringList TitlesEditedOnDoubleClick(QTreeWidget* tree, QTreeWidgetItem* entry)
+{
+    QStringList titles;
+    TestAsker().editAll = [&titles](Diku::DikuItem& item, const Diku::RecordPlace&) {
+        titles << QString::fromStdString(item.GetName());
+        return 0;
+    };
+    DoubleClick(tree, entry);
+    TestAsker().editAll = nullptr;
+    return titles;
+}
+
 } // namespace
 
 class ProblemsPaneTest : public QObject {
@@ -173,14 +186,7 @@ void ProblemsPaneTest::doubleClickOpensTheRecordOfAReadingProblem()
     QTreeWidgetItem* entry = FindEntry(tree, QStringLiteral("line 10: Room #600: Unknown optional arg 'X'"));
     QVERIFY2(entry, qPrintable(ed.Frame()->Problems()->Lines().join('\n')));
 
-    QStringList titles;
-    TestAsker().editAll = [&titles](Diku::DikuItem& item, const Diku::RecordPlace&) {
-        titles << QString::fromStdString(item.GetName());
-        return 0;
-    };
-    DoubleClick(tree, entry);
-    TestAsker().editAll = nullptr;
-    QCOMPARE(titles, QStringList{"Second"});
+    QCOMPARE(TitlesEditedOnDoubleClick(tree, entry), QStringList{"Second"});
     auto* view = ed.ViewOf<CDikuViewBase>(rooms);
     QVERIFY(view);
     QCOMPARE(view->SelectedIndex(), 1);
@@ -205,14 +211,7 @@ void ProblemsPaneTest::aReloadedFilesProblemsReplaceItsOldOnesAndLeadToTheirReco
     QTreeWidgetItem* entry = FindEntry(tree, QStringLiteral("line 15: Room #600: Unknown optional arg 'Y'"));
     QVERIFY2(entry, qPrintable(Dump(tree)));
 
-    QStringList titles;
-    TestAsker().editAll = [&titles](Diku::DikuItem& item, const Diku::RecordPlace&) {
-        titles << QString::fromStdString(item.GetName());
-        return 0;
-    };
-    DoubleClick(tree, entry);
-    TestAsker().editAll = nullptr;
-    QCOMPARE(titles, QStringList{"Second"});
+    QCOMPARE(TitlesEditedOnDoubleClick(tree, entry), QStringList{"Second"});
     auto* view = ed.ViewOf<CDikuViewBase>(rooms);
     QVERIFY(view);
     QCOMPARE(view->SelectedIndex(), 2);
