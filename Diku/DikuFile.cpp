@@ -179,7 +179,7 @@ void DikuFileBase::ReadRecords(TextReader& in)
         if (stop > lastStart && text[stop - 1] != '\n')
             stop = std::min(NextLineStart(text, stop), to);
         const std::size_t trailing = std::min(stop, ClosingLinesStart(text, lastStart, to));
-        last->SetSourceText(in.Source(lastStart, trailing));
+        last->SetSourceText(in.SharedSource(lastStart, trailing));
         last->SetTrailingText(in.Source(trailing, to));
         commentLines += CountCommentLines(text.substr(trailing, to - trailing));
         last = nullptr;
@@ -444,7 +444,7 @@ void DikuFileBase::WriteCanonicalRecords(std::ostream& out) const
     auto put = [&out](const DikuItem* r) {
         // What a damaged record holds beyond what could be read is only in its text.
         if (r->DamagedLine() != 0 && r->WritesAsRead()) {
-            std::string text = r->SourceText();
+            std::string text(r->SourceText());
             text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
             out << text << r->TrailingText();
         } else {

@@ -76,7 +76,7 @@ void DikuItem::DestroyContents()
     contents.reset();
 }
 
-void DikuItem::SetSourceText(std::string text)
+void DikuItem::SetSourceText(SharedText text)
 {
     sourceText = std::move(text);
     hasSourceText = true;
@@ -84,11 +84,11 @@ void DikuItem::SetSourceText(std::string text)
     OnSourceText(sourceText);
 }
 
-std::string DikuItem::TakeSourceText()
+SharedText DikuItem::TakeSourceText()
 {
     hasSourceText = false;
     textEdited = false;
-    return std::exchange(sourceText, std::string());
+    return std::exchange(sourceText, SharedText());
 }
 
 void DikuItem::OnChangeReported(int hints)
@@ -116,7 +116,7 @@ std::string WithCrLf(std::string_view text)
 std::string DikuItem::SavedText(bool crlf) const
 {
     if (WritesAsRead())
-        return sourceText;
+        return std::string(sourceText.View());
     if (hasSourceText)
         return MergeEditedRecord(*this, sourceText, crlf).text;
     std::ostringstream fresh;
@@ -127,7 +127,7 @@ std::string DikuItem::SavedText(bool crlf) const
 void DikuItem::WriteKept(std::ostream& out, bool crlf) const
 {
     if (WritesAsRead()) {
-        out.write(sourceText.data(), static_cast<std::streamsize>(sourceText.size()));
+        out.write(sourceText.View().data(), static_cast<std::streamsize>(sourceText.size()));
     } else if (hasSourceText) {
         const std::string text = MergeEditedRecord(*this, sourceText, crlf).text;
         out.write(text.data(), static_cast<std::streamsize>(text.size()));

@@ -12,6 +12,7 @@
 
 #include "Diku/Asker.h"
 #include "Diku/MProvider.h"
+#include "Diku/SharedText.h"
 
 namespace Diku {
 
@@ -74,11 +75,13 @@ public:
     // The exact text the record was read from, from its head to where its reader stopped. It
     // outlives edits: a save writes it as it is while the record is untouched, and after an edit
     // writes it with only the lines of the changed fields made anew. A copy starts without it.
-    const std::string& SourceText() const { return sourceText; }
+    // It is a view into the bytes of the file it was read from, shared by all records of that file.
+    const SharedText& SourceText() const { return sourceText; }
     bool HasSourceText() const { return hasSourceText; }
     // Sets the read text and marks the record untouched since.
-    void SetSourceText(std::string text);
-    std::string TakeSourceText();
+    void SetSourceText(SharedText text);
+    void SetSourceText(std::string text) { SetSourceText(SharedText(std::move(text))); }
+    SharedText TakeSourceText();
     // Some field written in the record's text changed since it was read.
     bool TextEdited() const { return textEdited; }
     void SetTextEdited(bool edited) { textEdited = edited; }
@@ -128,7 +131,7 @@ private:
     int damagedLine = 0;
     DikuItem* container = nullptr;
     std::unique_ptr<std::vector<std::unique_ptr<DikuItem>>> contents;
-    std::string sourceText;
+    SharedText sourceText;
     std::string trailingText;
     int sourceOrder = -1;
     bool hasSourceText = false;

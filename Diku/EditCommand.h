@@ -65,12 +65,13 @@ bool SameRecord(const DikuItem& a, const DikuItem& b);
 struct KeptText {
     bool has = false;
     bool edited = false;
-    std::string text;
+    SharedText text;
     int order = -1;
 
     void Take(const DikuItem& record);
     void Restore(DikuItem& record) const;
-    std::size_t HeldBytes() const { return text.capacity(); }
+    // Its share of the file's bytes; the buffer itself is the file's while the file is open.
+    std::size_t HeldBytes() const { return text.size(); }
 };
 
 // An editor's OK, Next or Prev: the record takes the state of an edited copy.

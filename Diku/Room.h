@@ -2,7 +2,10 @@
 // A room of the world, its exits and extra descriptions, and the room record of ".wld" and "#ROOMS".
 
 #include <cstdint>
+#include <memory>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -12,6 +15,43 @@
 namespace Diku {
 
 using String = std::string;
+
+// A text that is nearly always empty: a world holds a hundred thousand exits and more, and while
+// it is empty it costs one pointer instead of a whole string.
+class RareText {
+public:
+    RareText() = default;
+    RareText(std::string s) { *this = std::move(s); }
+    RareText(const RareText& o) : text(o.text ? std::make_unique<std::string>(*o.text) : nullptr) {}
+    RareText(RareText&&) noexcept = default;
+    RareText& operator=(const RareText& o)
+    {
+        if (this != &o)
+            text = o.text ? std::make_unique<std::string>(*o.text) : nullptr;
+        return *this;
+    }
+    RareText& operator=(RareText&&) noexcept = default;
+    RareText& operator=(std::string s)
+    {
+        text = s.empty() ? nullptr : std::make_unique<std::string>(std::move(s));
+        return *this;
+    }
+
+    bool empty() const { return !text; }
+    const std::string& str() const
+    {
+        static const std::string none;
+        return text ? *text : none;
+    }
+    operator const std::string&() const { return str(); }
+    bool operator==(const RareText& o) const { return str() == o.str(); }
+    friend bool operator==(const RareText& a, const std::string& b) { return a.str() == b; }
+    friend bool operator==(const RareText& a, const char* b) { return a.str() == b; }
+    friend std::ostream& operator<<(std::ostream& out, const RareText& t) { return out << t.str(); }
+
+private:
+    std::unique_ptr<std::string> text;
+};
 
 class Exit {
 public:
@@ -23,7 +63,7 @@ public:
     int toRoom = 0;
     // What a sibling dialect writes after the target room on the exit line (a fourth number),
     // kept so that writing the exit gives it back.
-    std::string extra;
+    RareText extra;
 
     bool operator==(const Exit& o) const
     {

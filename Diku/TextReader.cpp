@@ -14,7 +14,10 @@
 
 namespace Diku {
 
-TextReader::TextReader(std::string t) : text(std::move(t)) {}
+TextReader::TextReader(std::string t)
+    : textBytes(std::make_shared<const std::string>(std::move(t))), text(*textBytes)
+{
+}
 
 bool TextReader::ReadFile(const std::string& path, std::string& out)
 {
@@ -68,7 +71,8 @@ TextReader TextReader::WithSource(std::string bytes)
     reader.crlf = crlfs * 2 > lfs;
     // Bytes equal to their normalised form need no second copy.
     if (bytes.size() != reader.text.size()) {
-        reader.raw = std::move(bytes);
+        reader.rawBytes = std::make_shared<const std::string>(std::move(bytes));
+        reader.raw = *reader.rawBytes;
         reader.keptRaw = true;
     }
     return reader;
@@ -101,17 +105,30 @@ std::string TextReader::Source(std::size_t from, std::size_t to)
     if (to < from)
         to = from;
     if (!keptRaw)
-        return text.substr(std::min(from, text.size()), to - from);
+        return std::string(text.substr(std::min(from, text.size()), to - from));
     const std::size_t a = SourceOffset(from);
     const std::size_t b = SourceOffset(to);
-    return raw.substr(a, b - a);
+    return std::string(raw.substr(a, b - a));
+}
+
+SharedText TextReader::SharedSource(std::size_t from, std::size_t to)
+{
+    if (to < from)
+        to = from;
+    if (!keptRaw) {
+        from = std::min(from, text.size());
+        return SharedText(textBytes, from, std::min(to, text.size()) - from);
+    }
+    const std::size_t a = SourceOffset(from);
+    const std::size_t b = SourceOffset(to);
+    return SharedText(rawBytes, a, b - a);
 }
 
 std::string TextReader::SourceToEnd(std::size_t from)
 {
     if (!keptRaw)
-        return text.substr(std::min(from, text.size()));
-    return raw.substr(SourceOffset(from));
+        return std::string(text.substr(std::min(from, text.size())));
+    return std::string(raw.substr(SourceOffset(from)));
 }
 
 std::string TextReader::Normalize(std::string_view raw)
@@ -315,7 +332,7 @@ bool TextReader::ReadDouble(double& value)
         else
             break;
     }
-    const std::string token = text.substr(pos, p - pos);
+    const std::string token(text.substr(pos, p - pos));
     if (token.empty()) {
         if (pos >= text.size())
             atEnd = true;

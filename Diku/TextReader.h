@@ -4,8 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "Diku/SharedText.h"
 
 namespace Diku {
 
@@ -83,6 +86,8 @@ public:
     // Without kept bytes the normalised text is the source. Asking in increasing order of
     // positions costs one walk through the text in all.
     std::string Source(std::size_t from, std::size_t to);
+    // The same bytes as a view into the reader's own copy of them, which the view keeps alive.
+    SharedText SharedSource(std::size_t from, std::size_t to);
     // From a position to the end of the bytes, what followed a Ctrl-Z included.
     std::string SourceToEnd(std::size_t from);
     // The bytes mostly end their lines with CR LF.
@@ -95,13 +100,16 @@ private:
 
     bool ReadSignedDigits(bool& negative, std::uint64_t& magnitude);
 
-    std::string text;
+    // The text and the bytes are held shared: the records read from them keep views into them.
+    std::shared_ptr<const std::string> textBytes;
+    std::string_view text;
     std::size_t pos = 0;
     bool failed = false;
     bool atEnd = false;
     mutable std::size_t linePos = 0;
     mutable int lineNo = 1;
-    std::string raw;
+    std::shared_ptr<const std::string> rawBytes;
+    std::string_view raw;
     bool keptRaw = false;
     bool crlf = false;
     std::size_t mapText = 0;  // a position of the normalised text ...

@@ -15,6 +15,7 @@
 #include <ctime>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -27,6 +28,7 @@ extern char** environ;
 
 #include "Diku/Diagnostics.h"
 #include "Diku/AreFile.h"
+#include "Diku/SharedText.h"
 #include "Diku/TextFormat.h"
 #include "bench/WorldGenerator.h"
 
@@ -90,6 +92,8 @@ void KeptTextMemory(benchmark::State& state)
     double kept = 0;
     for (auto _ : state) {
         kept = 0;
+        // The records' texts are views into shared buffers: each buffer counts once.
+        std::set<const std::string*> buffers;
         for (const Diku::DikuFileBase* f : {static_cast<const Diku::DikuFileBase*>(&area.mobiles),
                                             static_cast<const Diku::DikuFileBase*>(&area.objects),
                                             static_cast<const Diku::DikuFileBase*>(&area.rooms),
@@ -97,9 +101,13 @@ void KeptTextMemory(benchmark::State& state)
                                             static_cast<const Diku::DikuFileBase*>(&area.zones)})
             for (int i = 0; i < f->Count(); ++i) {
                 const Diku::DikuItem* r = f->At(i);
-                kept += static_cast<double>(r->SourceText().capacity() + r->TrailingText().capacity()) +
-                        2 * sizeof(std::string) + sizeof(int) + sizeof(bool);
+                kept += static_cast<double>(r->TrailingText().capacity()) + sizeof(Diku::SharedText) +
+                        sizeof(std::string) + sizeof(int) + sizeof(bool);
+                buffers.insert(r->SourceText().Buffer().get());
             }
+        for (const std::string* b : buffers)
+            if (b)
+                kept += static_cast<double>(b->capacity());
         benchmark::DoNotOptimize(kept);
     }
     state.counters["kept_per_file_byte"] = kept / static_cast<double>(file.size);

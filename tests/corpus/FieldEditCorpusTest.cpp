@@ -68,7 +68,7 @@ TEST_P(FieldEditCorpus, EveryRecordGivesAOneLineDiff)
     for (int i = 0; i < file->Count() && failures < 10; ++i) {
         DikuItem& record = *file->At(i);
         ASSERT_TRUE(record.HasSourceText());
-        const std::vector<std::string> before = Lines(record.SourceText());
+        const std::vector<std::string> before = Lines(std::string(record.SourceText()));
         const std::string mark = GetParam().edit(record);
         const std::string saved = record.SavedText(file->crlf);
         const std::vector<std::string> after = Lines(saved);

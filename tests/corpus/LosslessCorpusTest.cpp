@@ -61,7 +61,7 @@ TEST_P(LosslessCorpus, ChangingOneRecordGivesADiffOfThatRecordAlone)
 {
     for (const int index : {0, file->Count() / 2, file->Count() - 1}) {
         Diku::DikuItem* record = file->At(index);
-        const std::string before = record->SourceText();
+        const std::string before(record->SourceText());
         const std::size_t at = original.find(before);
         ASSERT_NE(at, std::string::npos);
         record->SetName(record->GetName() + " x");

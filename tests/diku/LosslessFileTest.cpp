@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -125,7 +126,7 @@ TEST_P(LosslessFixtures, ChangingOneRecordRewritesThatRecordsChangedLineAlone)
     ASSERT_GT(records.Count(), 0);
     DikuItem* record = records.At(records.Count() / 2);
     ASSERT_TRUE(record->HasSourceText());
-    const std::string before = record->SourceText();
+    const std::string before(record->SourceText());
     record->SetName(record->GetName() + " changed");
     EXPECT_FALSE(record->WritesAsRead());
 
@@ -241,7 +242,7 @@ TEST(LosslessFile, KeptTextGoesOnlyWithAChangeThatReachesTheRecordText)
 
     // Undoing a change reverts the field and hands the text back; the record is then written as
     // read again.
-    const std::string kept = room->SourceText();
+    const std::string kept(room->SourceText());
     const std::string name = room->GetName();
     room->SetName("Elsewhere");
     EXPECT_FALSE(room->WritesAsRead());
@@ -253,6 +254,26 @@ TEST(LosslessFile, KeptTextGoesOnlyWithAChangeThatReachesTheRecordText)
     // A copy is a new record: it is written by its writer.
     Room copy(*room);
     EXPECT_FALSE(copy.HasSourceText());
+}
+
+// A record's read text is a view into its file's bytes; a record taken out of the file (an undo
+// step, the clipboard) keeps those bytes alive after the file is gone, and writes them unchanged.
+TEST(LosslessFile, ARecordTakenOutKeepsItsTextAfterItsFileIsGone)
+{
+    const std::string lf = "#10\nA~\n~\n1 0 0\nS\n#20\nB~\n~\n1 0 0\nS\n$~\n";
+    for (const std::string& original : {lf, ToCrLf(lf)}) {
+        SCOPED_TRACE(original.size() == lf.size() ? "LF" : "CR LF");
+        const std::string second = original.substr(original.find("#20"), original.find("$~") - original.find("#20"));
+        auto opened = std::make_unique<Opened>("x.wld", original);
+        std::unique_ptr<DikuItem> taken = opened->area.rooms.Remove(opened->area.rooms.Get(1));
+        ASSERT_TRUE(taken);
+        opened.reset();
+        ASSERT_TRUE(taken->HasSourceText());
+        EXPECT_EQ(std::string(taken->SourceText()), second);
+        std::ostringstream out;
+        taken->WriteKept(out, false);
+        EXPECT_EQ(out.str(), second);
+    }
 }
 
 TEST(LosslessFile, RecordsOutOfOrderStayWhereTheyStood)
