@@ -238,7 +238,7 @@ void CMapView::LayoutRooms()
     }
     UpdateZones();
     UpdateLevels();
-    m_legend = MapPainter::LegendFor(m_layout, m_level);
+    UpdateLegend();
     UpdateScrollBars();
     if (m_centred) {
         horizontalScrollBar()->setValue(static_cast<int>(std::lround((corner.x() - m_origin.x()) * m_zoom)));
@@ -518,9 +518,16 @@ void CMapView::SetZoom(double zoom, QPoint around)
 void CMapView::ZoomIn() { SetZoom(m_zoom * ZoomStep); }
 void CMapView::ZoomOut() { SetZoom(m_zoom / ZoomStep); }
 
+// Measured once per page and level: every repaint and every scroll bar update asks for its size.
+void CMapView::UpdateLegend()
+{
+    m_legend = MapPainter::LegendFor(m_layout, m_level);
+    m_legendSize = MapPainter::LegendSize(m_legend);
+}
+
 QSize CMapView::LegendRoom() const
 {
-    return MapPainter::LegendSize(m_legend) + QSize(12, 12);
+    return m_legendSize + QSize(12, 12);
 }
 
 void CMapView::Fit()
@@ -548,7 +555,7 @@ void CMapView::SetLevel(int level)
     const QPoint middle = ToMap(QRect(QPoint(0, 0), viewport()->size()).center());
     m_level = level;
     UpdateLevels();
-    m_legend = MapPainter::LegendFor(m_layout, m_level);
+    UpdateLegend();
     UpdateScrollBars();
     if (m_selected && m_layout.Find(m_selected) &&
         !Diku::RoomLayout::OnLevel(*m_layout.Find(m_selected), m_level))
@@ -666,8 +673,7 @@ void CMapView::paintEvent(QPaintEvent* event)
         m_tool->PaintOverlay(painter);
         painter.restore();
     }
-    const QSize legend = MapPainter::LegendSize(m_legend);
-    painter.translate(viewport()->width() - legend.width() - 6, viewport()->height() - legend.height() - 6);
+    painter.translate(viewport()->width() - m_legendSize.width() - 6, viewport()->height() - m_legendSize.height() - 6);
     MapPainter::PaintLegend(painter, m_legend);
 }
 

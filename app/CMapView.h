@@ -188,6 +188,7 @@ private:
     void UpdateScrollBars();
     // What the legend takes of the window's lower right corner, with its gap.
     QSize LegendRoom() const;
+    void UpdateLegend();
     void UpdateLevels();
     void CenterOnMap(QPoint mapPoint);
     void EnsureVisible(const Diku::MapRect& rect);
@@ -219,6 +220,7 @@ private:
     QAction* m_snapToGrid = nullptr;
     QAction* m_tidyLayout = nullptr;
     MapPainter::Legend m_legend;
+    QSize m_legendSize;
     QComboBox* m_zoneBox = nullptr;
     bool m_layoutScheduled = false;
     bool m_centred = false;
